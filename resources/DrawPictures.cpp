@@ -1,7 +1,6 @@
 // Draws the control pictures into the folder given as the only argument. Each
-// picture is drawn with transparency and saved with a greyscale mask beside it
-// ("name_mask.jpg": black opaque, white transparent), as the picture loader
-// expects.
+// picture is saved opaque with a greyscale mask beside it ("name_mask.jpg":
+// black opaque, white transparent), as the picture loader expects.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -22,15 +21,15 @@ void DrawPrefs(QPainter &p)
 {
     p.translate(16, 16);
     QPainterPath gear;
+    gear.addEllipse(QPointF(0, 0), 10.5, 10.5);
     for (int tooth = 0; tooth < 8; ++tooth) {
         QPainterPath t;
         t.addRect(-3, -15, 6, 8);
-        gear += QTransform().rotate(tooth * 45).map(t);
+        gear = gear.united(QTransform().rotate(tooth * 45).map(t));
     }
-    gear.addEllipse(QPointF(0, 0), 10.5, 10.5);
     QPainterPath hole;
     hole.addEllipse(QPointF(0, 0), 4, 4);
-    gear = gear.simplified().subtracted(hole);
+    gear = gear.subtracted(hole);
     p.setPen(QPen(QColor(60, 60, 70), 1.2));
     p.setBrush(QColor(140, 145, 160));
     p.drawPath(gear);
@@ -93,8 +92,13 @@ bool Save(const QDir &folder, const QString &fileName, QSize size, const Drawing
             mask.setPixel(x, y, qRgb(255 - qAlpha(picture.pixel(x, y)), 255 - qAlpha(picture.pixel(x, y)),
                                      255 - qAlpha(picture.pixel(x, y))));
 
+    // The picture itself is opaque, on white; its mask alone makes it clear.
+    QImage opaque(size, QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter(&opaque).drawImage(0, 0, picture);
+
     const QString maskName = fileName.section(QLatin1Char('.'), 0, 0) + QStringLiteral("_mask.jpg");
-    return picture.convertToFormat(QImage::Format_ARGB32).save(folder.filePath(fileName))
+    return opaque.save(folder.filePath(fileName))
         && mask.save(folder.filePath(maskName), "JPG", 95);
 }
 

@@ -146,9 +146,11 @@ void AboutWindow::Event_Open(const QString &appTitle)
     StaticText0->setText(windowTitle() + QStringLiteral("\n\nVersion ") + QCoreApplication::applicationVersion());
     StaticText1->setText(appTitle + QStringLiteral(" is programmed and distributed by"));
 
-    // The half-difference of the widths is a real number; the left edge keeps
-    // only the whole part of the sum.
-    const int top = mainWindow->y() - 56;
-    const int left = static_cast<int>(mainWindow->x() + (mainWindow->width() - ContentWidth) / 2.0);
-    move(left, top);
+    // Edges are those of the windows' contents. The half-difference of the
+    // widths is a real number; the left edge drops the fraction of the sum.
+    const QRect main = mainWindow->geometry();
+    const int top = main.top() - 56;
+    const int left = static_cast<int>(main.left() + (main.width() - ContentWidth) / 2.0);
+    adjustSize();
+    setGeometry(QRect(QPoint(left, top), size()));
 }
