@@ -70,7 +70,7 @@ void MenuBar1::Untitled3()
 }
 
 void MenuBar1::AddMenu(const char *name, const char *caption, bool menuAutoEnable,
-                       std::initializer_list<ItemSpec> items)
+                       std::initializer_list<ItemEntry> items)
 {
     auto *menu = new QMenu(QString::fromUtf8(caption));
     menu->setObjectName(QString::fromUtf8(name));
@@ -80,23 +80,23 @@ void MenuBar1::AddMenu(const char *name, const char *caption, bool menuAutoEnabl
     menusByName.insert(menu->objectName(), menu);
     connect(menu, &QMenu::aboutToShow, this, &MenuBar1::Refresh);
 
-    for (const ItemSpec &spec : items) {
+    for (const ItemEntry &entry : items) {
         auto *item = new QAction(menu);
-        const QString caption = QString::fromUtf8(spec.caption);
+        const QString caption = QString::fromUtf8(entry.caption);
         if (caption == QLatin1String("-"))
             item->setSeparator(true);
         else
             item->setText(caption);
-        item->setObjectName(QString::fromUtf8(spec.name));
-        item->setShortcut(QKeySequence(QString::fromUtf8(spec.shortcut)));
-        switch (spec.role) {
+        item->setObjectName(QString::fromUtf8(entry.name));
+        item->setShortcut(QKeySequence(QString::fromUtf8(entry.shortcut)));
+        switch (entry.role) {
         case Role::Ordinary: item->setMenuRole(QAction::NoRole); break;
         case Role::ApplicationMenu: item->setMenuRole(QAction::ApplicationSpecificRole); break;
         case Role::Preferences: item->setMenuRole(QAction::PreferencesRole); break;
         case Role::Quit: item->setMenuRole(QAction::QuitRole); break;
         }
-        item->setEnabled(spec.autoEnable);
-        autoEnable.insert(item, spec.autoEnable);
+        item->setEnabled(entry.autoEnable);
+        autoEnable.insert(item, entry.autoEnable);
         itemsByName.insert(item->objectName(), item);
         menu->addAction(item);
     }

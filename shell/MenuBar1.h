@@ -57,7 +57,7 @@ private:
     void Untitled3();
 
     enum class Role { Ordinary, ApplicationMenu, Preferences, Quit };
-    struct ItemSpec
+    struct ItemEntry
     {
         const char *name;
         const char *caption;
@@ -65,7 +65,7 @@ private:
         bool autoEnable;
         Role role;
     };
-    void AddMenu(const char *name, const char *caption, bool autoEnable, std::initializer_list<ItemSpec> items);
+    void AddMenu(const char *name, const char *caption, bool autoEnable, std::initializer_list<ItemEntry> items);
 
     QList<QMenu *> menus;
     QHash<QString, QMenu *> menusByName;

@@ -2,6 +2,7 @@
 #include "shell/SecondaryWindowMenus.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -166,6 +167,26 @@ private slots:
         QVERIFY(bar.Menu("FileMenu")->menuAction()->isEnabled());
         QTest::keyClick(&main, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(quits, 1);
+    }
+
+    // The Edit items carry the usual shortcuts but no commands: a focused
+    // text field must still get those keys.
+    void textFieldsKeepTheirEditingKeys()
+    {
+        QMainWindow secondary;
+        auto *field = new QLineEdit("watermark");
+        secondary.setCentralWidget(field);
+        UseSecondaryWindowMenus(secondary);
+        Activate(secondary);
+        field->setFocus();
+        QVERIFY(IsEnabled("EditSelectAll"));
+
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(field->selectedText(), QString("watermark"));
+        QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(field->text(), QString());
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), QString("watermark"));
     }
 
     void openingAMenuRefreshesTheItems()
