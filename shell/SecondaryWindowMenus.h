@@ -8,5 +8,6 @@ class QWidget;
 // "Preferences..." and the Edit items keep their defaults.
 void SecondaryWindowEnableMenuItems(MenuBar1 &bar);
 
-// Gives a secondary window its menu bar and its menu-enabling handler.
+// Gives a secondary window its menu bar and its menu-enabling handler. The
+// window is a QMainWindow or has its layout already, which places the bar.
 void UseSecondaryWindowMenus(QWidget &window);

@@ -2,6 +2,8 @@
 #include "shell/SecondaryWindowMenus.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -167,6 +169,20 @@ private slots:
         QVERIFY(bar.Menu("FileMenu")->menuAction()->isEnabled());
         QTest::keyClick(&main, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(quits, 1);
+    }
+
+    void dialogWithLayoutShowsTheBarOnTop()
+    {
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QLineEdit);
+        UseSecondaryWindowMenus(dialog);
+        auto *menuBar = qobject_cast<QMenuBar *>(layout->menuBar());
+        QVERIFY(menuBar);
+        QCOMPARE(menuBar->actions().size(), 3);
+        Activate(dialog);
+        QVERIFY(!IsEnabled("FileQuit"));
+        QVERIFY(menuBar->geometry().bottom() < layout->itemAt(0)->geometry().top());
     }
 
     // The Edit items carry the usual shortcuts but no commands: a focused
