@@ -27,7 +27,8 @@ class MenuBar1 : public QObject
 public:
     using EnableMenuItems = std::function<void(MenuBar1 &)>;
 
-    // The shared instance, built on first use and kept for the whole run.
+    // The shared instance, built on first use (once the application object
+    // exists) and kept for the whole run.
     static MenuBar1 &Shared();
 
     // A new menu bar for one window showing the shared menus, owned by it.
