@@ -4,7 +4,7 @@ set -euo pipefail
 
 TAMBRELIX_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-image-formats-plugins libgl-dev
   libsqlcipher-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   ffmpeg mediainfo
