@@ -1,5 +1,6 @@
 #include "mainwindow/Canvas.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 Canvas::Canvas(QWidget *parent) : QWidget(parent)
@@ -19,4 +20,21 @@ void Canvas::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.drawPixmap(0, 0, backdrop);
+}
+
+void Canvas::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    emit MouseDown(at.x(), at.y());
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    emit MouseUp(at.x(), at.y());
+}
+
+void Canvas::leaveEvent(QEvent *)
+{
+    emit MouseExit();
 }
