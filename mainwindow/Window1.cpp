@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <limits>
+
 namespace {
 
 enum class Kind {
@@ -366,9 +368,13 @@ void Window1::CreateControls()
         case Kind::TabPanel:
             control = tabPanel = new TabPanel(text.split(QLatin1Char('\t')), parent);
             break;
-        case Kind::TextField:
-            control = new QLineEdit(text, parent);
+        case Kind::TextField: {
+            auto *field = new QLineEdit(text, parent);
+            // Text fields have no character limit; Qt's default would cut long texts.
+            field->setMaxLength(std::numeric_limits<int>::max());
+            control = field;
             break;
+        }
         case Kind::ListBox: {
             auto *list = new QTreeWidget(parent);
             SetUpListBox(*list, text.split(QLatin1Char('\t')));

@@ -137,6 +137,16 @@ private slots:
         QVERIFY(!field->isVisible());
     }
 
+    // Text fields have no character limit: a long watermark text is kept whole.
+    void textFieldsKeepLongTexts()
+    {
+        Window1 window;
+        auto *text = window.Find<QLineEdit>(QStringLiteral("TextFieldA1"));
+        const QString longText(40000, QLatin1Char('x'));
+        text->setText(longText);
+        QCOMPARE(text->text(), longText);
+    }
+
     void startingProperties()
     {
         Window1 window;
