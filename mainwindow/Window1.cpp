@@ -254,6 +254,8 @@ QString ResourcesFolder()
     return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources")).absolutePath();
 }
 
+// Text sizes are in pixels, like the places, so that captions fit their
+// controls whatever the screen's resolution.
 void SetTextSize(QWidget &control, int size)
 {
     QFont font = control.font();
