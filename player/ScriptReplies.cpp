@@ -39,7 +39,7 @@ int LastTextTrack(const QString &trackTypes)
         const qsizetype blank = field.indexOf(QLatin1Char(' '));
         if (blank >= 0)
             field.remove(blank, 1);
-        if (field == QLatin1String("text"))
+        if (field.compare(QLatin1String("text"), Qt::CaseInsensitive) == 0)
             track = index + 1;
     }
     return track;

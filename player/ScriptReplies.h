@@ -20,7 +20,7 @@ bool IsAcceptedPlayer7Version(const QString &version);
 // A comma list cut at every ",", each field trimmed of white space at both ends.
 QStringList CommaFields(const QString &reply);
 
-// The number (from 1) of the last track type that reads "text" once trimmed and
+// The number (from 1) of the last track type that reads "text" (in any case) once trimmed and
 // stripped of its first blank; 0 when none does.
 int LastTextTrack(const QString &trackTypes);
 

@@ -60,7 +60,7 @@ private slots:
         QTest::newRow("line end around") << "video,text\n" << 2;
         QTest::newRow("none") << "video,sound" << 0;
         QTest::newRow("empty") << "" << 0;
-        QTest::newRow("case matters") << "video,Text" << 0;
+        QTest::newRow("case is ignored") << "video,Text,sound" << 2;
     }
     void textTrack()
     {
