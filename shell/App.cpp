@@ -60,12 +60,12 @@ App &TheApp()
     return *theApp;
 }
 
-void App::Event_Open()
+bool App::Event_Open()
 {
     setQuitOnLastWindowClosed(true);
     AppTitle = QStringLiteral("Tambrelix");
     if (!PrepareDataFolder())
-        return;
+        return false;
     MovePrebuiltDatabase();
 
     myDB2 = std::make_unique<Database>();
@@ -75,14 +75,13 @@ void App::Event_Open()
         if (!myDB2->Connect()) {
             DisplayDatabaseError2(false);
             Quit(FailureExitCode);
-            return;
+            return false;
         }
-    } else {
-        CreateDatabaseFile2();
-        if (quitCode)
-            return;
+    } else if (!CreateDatabaseFile2()) {
+        return false;
     }
     ReadSettings();
+    return true;
 }
 
 bool App::PrepareDataFolder()
@@ -128,16 +127,17 @@ QString App::DatabaseFile() const
     return QDir(dFdr).filePath(AppTitle);
 }
 
-void App::CreateDatabaseFile2()
+bool App::CreateDatabaseFile2()
 {
     myDB2->SetEncryptionKey(PresetDatabaseKey());
     myDB2->SetDatabaseFile(DatabaseFile());
     if (!myDB2->CreateDatabaseFile()) {
         MsgBox(QStringLiteral("Database Error\n\nThere was an error when creating a database."));
         Quit(FailureExitCode);
-        return;
+        return false;
     }
     myDB2->SQLExecute(WmarkCreateStatement());
+    return true;
 }
 
 void App::DisplayDatabaseError2(bool rollback)

@@ -39,8 +39,8 @@ public:
     QMenuBar *MenuBar() const { return menuBar1; }
 
     // Prepares the data folder, opens or creates the preset database and reads
-    // the settings. Stops early, having asked to quit, when one of them fails.
-    void Event_Open();
+    // the settings. False when it stopped early, having asked to quit.
+    bool Event_Open();
     void Event_Close();
     void Event_NewDocument();
     bool _FileNew_Action();
@@ -51,13 +51,13 @@ public:
 
     // Ends the event loop with the code. A failure quits with a non-zero code.
     void Quit(int exitCode);
-    // The code that a quit asked for, once one has.
+    // The code that the last quit asked for, once one has.
     std::optional<int> QuitCode() const { return quitCode; }
 
 private:
     bool PrepareDataFolder();
     void MovePrebuiltDatabase();
-    void CreateDatabaseFile2();
+    bool CreateDatabaseFile2();
     void ReadSettings();
     QString DatabaseFile() const;
 

@@ -21,8 +21,7 @@ int main(int argc, char *argv[])
     // The application opens first, once the loop runs; the main window's
     // opening follows only when the application did not quit meanwhile.
     QTimer::singleShot(0, &app, [&app] {
-        app.Event_Open();
-        if (!app.QuitCode())
+        if (app.Event_Open())
             Window1::Instance().Event_Open();
     });
     return App::exec();

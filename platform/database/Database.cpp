@@ -113,8 +113,11 @@ bool Database::Open(int flags)
         Close();
         return false;
     }
-    if (sqlite3_key(handle, key.constData(), int(key.size())) != SQLITE_OK) {
-        Failed(sqlite3_errcode(handle));
+    // Without a key the file is read as a plain one.
+    const int keyed = key.isEmpty() ? SQLITE_OK
+                                    : sqlite3_key(handle, key.constData(), int(key.size()));
+    if (keyed != SQLITE_OK) {
+        Failed(keyed);
         Close();
         return false;
     }
