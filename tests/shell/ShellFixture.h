@@ -24,6 +24,14 @@ public:
     {
         qputenv("XDG_DATA_HOME", home.path().toUtf8());
         SetResourcesFolder(resources.path());
+        ResetApp();
+    }
+
+    ~ShellFixture() { delete PreferencesWindow(); }
+
+    // The App as it is before its opening, and no Preferences window.
+    static void ResetApp()
+    {
         App &app = TheApp();
         app.dFdr.clear();
         app.dFdr2.clear();
@@ -40,8 +48,6 @@ public:
         Module1::WindowTop = -1;
         delete PreferencesWindow();
     }
-
-    ~ShellFixture() { delete PreferencesWindow(); }
 
     QString DataFolder() const { return home.filePath("Tambrelix"); }
     QString DataItem(const QString &name) const { return QDir(DataFolder()).filePath(name); }
