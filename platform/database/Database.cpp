@@ -163,14 +163,14 @@ std::optional<RecordSet> Database::SQLSelect(const QString &sql, const QVariantL
 bool Database::Commit()
 {
     if (!handle || sqlite3_get_autocommit(handle))
-        return Succeeded();
+        return true; // nothing to end; the last error stays as it was
     return RunStatement(QStringLiteral("COMMIT"), {}, nullptr);
 }
 
 bool Database::Rollback()
 {
     if (!handle || sqlite3_get_autocommit(handle))
-        return Succeeded();
+        return true; // nothing to end; the last error stays as it was
     return RunStatement(QStringLiteral("ROLLBACK"), {}, nullptr);
 }
 

@@ -46,7 +46,8 @@ public:
     bool SQLExecute(const QString &sql, const QVariantList &values = {});
     std::optional<RecordSet> SQLSelect(const QString &sql, const QVariantList &values = {});
 
-    // Ends an open transaction; with none open they do nothing and report no error.
+    // End an open transaction; with none open they do nothing, report no
+    // error and keep the last one.
     bool Commit();
     bool Rollback();
 

@@ -96,6 +96,32 @@ private slots:
                  QList<QStringList>{{"kept"}});
     }
 
+    void databaseErrorBoxRollsBackOnlyAfterItIsClosed()
+    {
+        ShellFixture fixture;
+        QVERIFY(TheApp().Event_Open());
+        Database &db = *TheApp().myDB2;
+        QVERIFY(db.SQLExecute("begin"));
+        QVERIFY(db.SQLExecute("insert into Wmark (Name) values (?)", {"pending"}));
+        QVERIFY(!db.SQLExecute("insert into NoSuchTable values (1)"));
+
+        RecordingMessageBox boxes;
+        QString rowsWhileShown;
+        boxes.onShow = [&] { rowsWhileShown = db.SQLSelect("select count(*) from Wmark")->rows[0][0]; };
+        const QString expected = "Database Error: " + QString::number(db.ErrorCode()) + "\n\n"
+                                 + db.ErrorMessage();
+        TheApp().DisplayDatabaseError2(true);
+        QCOMPARE(boxes.texts, QStringList{expected});
+        QVERIFY(expected.contains("NoSuchTable"));
+        QCOMPARE(rowsWhileShown, "1");
+        QCOMPARE(db.SQLSelect("select count(*) from Wmark")->rows[0][0], "0");
+
+        TheApp().DisplayDatabaseError2(false);
+        TheApp().DisplayDatabaseError2(true); // nothing left to roll back: no new error
+        QCOMPARE(boxes.texts.size(), 3);
+        QVERIFY(boxes.texts[2].startsWith("Database Error: 0\n\n"));
+    }
+
     void refusedDatabaseShowsTheEngineErrorAndQuitsUnread_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -132,6 +132,9 @@ private slots:
         QVERIFY(db.Rollback());
         QVERIFY(!db.Error());
         QVERIFY(db.Commit());
+        QVERIFY(!db.SQLExecute("insert into Missing values (1)"));
+        QVERIFY(db.Rollback());
+        QCOMPARE(db.ErrorCode(), 1); // the failed statement's error is still the last
 
         QVERIFY(db.SQLExecute("begin"));
         QVERIFY(db.SQLExecute("insert into T values (2, 'undone')"));
