@@ -87,10 +87,14 @@ bool App::Event_Open()
 bool App::PrepareDataFolder()
 {
     const QString base = ApplicationDataFolder();
-    if (!base.isEmpty())
-        dFdr = QDir(base).filePath(AppTitle);
+    if (base.isEmpty()) {
+        MsgBox(QStringLiteral("The data folder could not be found."));
+        Quit(FailureExitCode);
+        return false;
+    }
+    dFdr = QDir(base).filePath(AppTitle);
     const QDir folder(dFdr);
-    if (!dFdr.isEmpty() && !folder.exists()) {
+    if (!folder.exists()) {
         // A new data folder gets an empty settings file and its two folders.
         if (!QDir().mkpath(dFdr)) {
             MsgBox(QStringLiteral("The data folder could not be created.\n\n") + dFdr);
@@ -100,11 +104,6 @@ bool App::PrepareDataFolder()
         QFile(folder.filePath(QStringLiteral("Preferences.txt"))).open(QIODevice::WriteOnly);
         folder.mkdir(QStringLiteral("Text"));
         folder.mkdir(QStringLiteral("Preview"));
-    }
-    if (dFdr.isEmpty()) {
-        MsgBox(QStringLiteral("The data folder could not be found."));
-        Quit(FailureExitCode);
-        return false;
     }
     dFdr2 = folder.filePath(QStringLiteral("Preferences.txt"));
     dFdr10 = folder.filePath(QStringLiteral("Text"));
