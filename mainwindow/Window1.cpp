@@ -4,8 +4,10 @@
 #include "mainwindow/TabPanel.h"
 #include "mainwindow/UpDownArrows.h"
 #include "mainwindow/UpdateChecker.h"
+#include "platform/desktop/PictureLoader.h"
 #include "player/ScriptItems.h"
 #include "player/ScriptReplies.h"
+#include "shell/App.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -244,16 +246,6 @@ private:
     int rowHeight;
 };
 
-// The program's resources: the "Resources" child of the executable's
-// folder's parent; tests name another one through TAMBRELIX_RESOURCES.
-QString ResourcesFolder()
-{
-    const QString named = qEnvironmentVariable("TAMBRELIX_RESOURCES");
-    if (!named.isEmpty())
-        return named;
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources")).absolutePath();
-}
-
 // Text sizes are in pixels, like the places, so that captions fit their
 // controls whatever the screen's resolution.
 void SetTextSize(QWidget &control, int size)
@@ -360,7 +352,7 @@ void Window1::CreateControls()
         case Kind::BevelButton: {
             auto *button = new QPushButton(parent);
             if (*member.picture != '\0') {
-                const QPixmap icon = Picture(QString::fromLatin1(member.picture));
+                const QPixmap icon = PictureLoader::Resources().Picture(QString::fromLatin1(member.picture));
                 button->setIcon(icon);
                 button->setIconSize(icon.size());
             }
@@ -386,7 +378,7 @@ void Window1::CreateControls()
         case Kind::Canvas: {
             auto *canvas = new Canvas(parent);
             if (*member.picture != '\0')
-                canvas->SetBackdrop(Picture(QString::fromLatin1(member.picture)));
+                canvas->SetBackdrop(PictureLoader::Resources().Picture(QString::fromLatin1(member.picture)));
             control = canvas;
             break;
         }
@@ -493,25 +485,9 @@ void Window1::AddHandlers()
         connect(Find<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this, handler);
 }
 
-QPixmap Window1::Picture(const QString &fileName)
+void Window1::Event_Open()
 {
-    const auto kept = pictures.constFind(fileName);
-    if (kept != pictures.constEnd())
-        return *kept;
-
-    const QDir folder(ResourcesFolder());
-    QImage image(folder.filePath(fileName));
-    // A mask is black where the picture shows and white where it does not.
-    const QImage mask(folder.filePath(QFileInfo(fileName).completeBaseName() + QStringLiteral("_mask.jpg")));
-    if (!image.isNull() && !mask.isNull()) {
-        image = image.convertToFormat(QImage::Format_ARGB32);
-        QImage alpha = mask.convertToFormat(QImage::Format_Grayscale8).scaled(image.size());
-        alpha.invertPixels();
-        image.setAlphaChannel(alpha);
-    }
-    const QPixmap picture = QPixmap::fromImage(image);
-    pictures.insert(fileName, picture);
-    return picture;
+    setWindowTitle(TheApp().AppTitle);
 }
 
 void Window1::TrackUpdateA1_Action()

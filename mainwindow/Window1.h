@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QFileInfo>
-#include <QHash>
 #include <QMainWindow>
-#include <QPixmap>
 
 // The main window. Its content area, 760 x 580, holds the tab panel with the
 // pages "Create/Edit" and "Save/Export", the window's own controls, and hidden
@@ -33,6 +31,9 @@ public:
     // is invisible or outside the window. False when no button has that name.
     bool Press(const QString &routine);
 
+    // The window's opening, run once the application has opened.
+    void Event_Open();
+
     // The area that every control's place is given in.
     QWidget *Content() const { return content; }
 
@@ -45,10 +46,6 @@ private:
     void SetKindProperties();
     void SetKeyboardFocus();
     void AddHandlers();
-
-    // A control picture from the program's resources, loaded the first time
-    // and kept; a null picture when its file is missing.
-    QPixmap Picture(const QString &fileName);
 
     void TrackUpdateA1_Action();
     void TrackButton1_Action();
@@ -64,5 +61,4 @@ private:
     bool SnowLpd = false;
 
     QWidget *content;
-    QHash<QString, QPixmap> pictures;
 };

@@ -1,6 +1,6 @@
 #include "platform/desktop/PictureLoader.h"
 
-#include "platform/desktop/ResourcesFolder.h"
+#include "platform/desktop/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>

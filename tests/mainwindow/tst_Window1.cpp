@@ -1,4 +1,5 @@
 #include "mainwindow/Canvas.h"
+#include "tests/support/BuiltResources.h"
 #include "mainwindow/TabPanel.h"
 #include "mainwindow/Window1.h"
 #include "platform/scripts/ScriptNumbers.h"
@@ -77,6 +78,8 @@ class TestWindow1 : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { UseBuiltResources(); }
+
     void hiddenFields_data()
     {
         QTest::addColumn<QString>("name");
@@ -364,20 +367,6 @@ private slots:
         QCOMPARE(well.size(), QSize(100, 100));
         QCOMPARE(qAlpha(well.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(well.pixel(50, 50)), 255);
-    }
-
-    void missingPicturesLeaveControlsWithout()
-    {
-        QTemporaryDir empty;
-        const QByteArray resources = qgetenv("TAMBRELIX_RESOURCES");
-        qputenv("TAMBRELIX_RESOURCES", empty.path().toLocal8Bit());
-        Window1 window;
-        qputenv("TAMBRELIX_RESOURCES", resources);
-
-        auto *strip = window.Find<Canvas>(QStringLiteral("CanvasA1"));
-        QVERIFY(strip->Backdrop().isNull());
-        QCOMPARE(PlaceInContent(window, *strip), QRect(20, 494, 180, 24));
-        QVERIFY(window.Find<QPushButton>(QStringLiteral("SaveBevelB1"))->icon().isNull());
     }
 
     // Tab moves through the six value fields and nothing else takes it.

@@ -1,4 +1,5 @@
 #include "shell/AboutWindow.h"
+#include "tests/support/BuiltResources.h"
 #include "shell/MakerHomePage.h"
 #include "shell/MenuBar1.h"
 #include "tests/support/RecordingBrowserOpener.h"
@@ -47,6 +48,7 @@ class TestAboutWindow : public QObject
 private slots:
     void initTestCase()
     {
+        UseBuiltResources();
         QCoreApplication::setApplicationVersion(TAMBRELIX_VERSION);
         main = new QMainWindow;
         main->setMenuBar(MenuBar1::Shared().CreateBarFor(main));

@@ -1,4 +1,5 @@
 #include "shell/Toolbar1.h"
+#include "tests/support/BuiltResources.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -11,6 +12,8 @@ class TestToolbar1 : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { UseBuiltResources(); }
+
     void items_data()
     {
         QTest::addColumn<int>("position");

@@ -1,5 +1,6 @@
 #include "platform/desktop/PictureLoader.h"
-#include "platform/desktop/ResourcesFolder.h"
+#include "platform/desktop/Paths.h"
+#include "tests/support/BuiltResources.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,6 +42,7 @@ class TestPictureLoader : public QObject
 private slots:
     void initTestCase()
     {
+        UseBuiltResources();
         QVERIFY(folder.isValid());
         const QDir dir(folder.path());
         QVERIFY(TwoHalves().save(dir.filePath("masked.png")));
@@ -80,14 +82,10 @@ private slots:
 
     void resourcesFolder()
     {
-        const QByteArray fromTest = qgetenv("TAMBRELIX_RESOURCES");
-        QVERIFY(!fromTest.isEmpty());
-        QCOMPARE(ResourcesFolder(), QDir::cleanPath(QString::fromLocal8Bit(fromTest)));
-
-        qunsetenv("TAMBRELIX_RESOURCES");
-        const QString besideProgram = ResourcesFolder();
-        qputenv("TAMBRELIX_RESOURCES", fromTest);
-        QCOMPARE(besideProgram, QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Resources"));
+        SetResourcesFolder({});
+        QCOMPARE(QDir::cleanPath(ResourcesFolder()), QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Resources"));
+        UseBuiltResources();
+        QCOMPARE(ResourcesFolder(), BuiltResources());
     }
 
     // The drawn pictures of the toolbar and the About box are installed, load,

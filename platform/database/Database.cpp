@@ -1,0 +1,222 @@
+#include "platform/database/Database.h"
+
+#include <QFileInfo>
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+// Frees a prepared statement when the scope ends, whichever way it ends.
+struct StatementGuard
+{
+    sqlite3_stmt *statement = nullptr;
+    ~StatementGuard() { sqlite3_finalize(statement); }
+};
+
+int Bind(sqlite3_stmt *statement, int position, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return sqlite3_bind_null(statement, position);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(statement, position, value.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, position, value.toDouble());
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, position, text.constData(), int(text.size()),
+                                 SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+int RecordSet::ColumnIndex(const QString &name) const
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+Database::~Database()
+{
+    Close();
+}
+
+void Database::SetEncryptionKey(const QByteArray &newKey)
+{
+    key = newKey;
+}
+
+void Database::SetDatabaseFile(const QString &path)
+{
+    file = path;
+}
+
+bool Database::Connect()
+{
+    if (!QFileInfo(file).isFile()) {
+        Close();
+        return Failed(SQLITE_CANTOPEN);
+    }
+    if (!Open(SQLITE_OPEN_READWRITE))
+        return false;
+    // Reading the schema makes SQLCipher check the key against the file.
+    if (!RunStatement(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, nullptr)) {
+        const int code = errorCode;
+        const QString message = errorMessage;
+        Close();
+        errorCode = code;
+        errorMessage = message;
+        return false;
+    }
+    return true;
+}
+
+bool Database::CreateDatabaseFile()
+{
+    if (QFileInfo::exists(file)) {
+        Close();
+        errorCode = SQLITE_CANTOPEN;
+        errorMessage = QStringLiteral("the database file already exists");
+        return false;
+    }
+    if (!Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+        return false;
+    // SQLite makes the file lazily; writing the header now makes a file that
+    // cannot be created fail here.
+    if (!RunStatement(QStringLiteral("PRAGMA user_version = 0"), {}, nullptr)
+        || !RunStatement(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, nullptr)) {
+        const int code = errorCode;
+        const QString message = errorMessage;
+        Close();
+        errorCode = code;
+        errorMessage = message;
+        return false;
+    }
+    return true;
+}
+
+bool Database::Open(int flags)
+{
+    Close();
+    const QByteArray path = QFileInfo(file).absoluteFilePath().toUtf8();
+    const int code = sqlite3_open_v2(path.constData(), &handle, flags, nullptr);
+    if (code != SQLITE_OK) {
+        Failed(code);
+        Close();
+        return false;
+    }
+    // Without a key the file is read as a plain one.
+    const int keyed = key.isEmpty() ? SQLITE_OK
+                                    : sqlite3_key(handle, key.constData(), int(key.size()));
+    if (keyed != SQLITE_OK) {
+        Failed(keyed);
+        Close();
+        return false;
+    }
+    return Succeeded();
+}
+
+void Database::Close()
+{
+    if (handle) {
+        sqlite3_close_v2(handle);
+        handle = nullptr;
+    }
+}
+
+bool Database::Succeeded()
+{
+    errorCode = 0;
+    errorMessage.clear();
+    return true;
+}
+
+bool Database::Failed(int code)
+{
+    errorCode = code;
+    errorMessage = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                          : QString::fromUtf8(sqlite3_errstr(code));
+    return false;
+}
+
+bool Database::SQLExecute(const QString &sql, const QVariantList &values)
+{
+    return RunStatement(sql, values, nullptr);
+}
+
+std::optional<RecordSet> Database::SQLSelect(const QString &sql, const QVariantList &values)
+{
+    RecordSet result;
+    if (!RunStatement(sql, values, &result))
+        return std::nullopt;
+    return result;
+}
+
+bool Database::Commit()
+{
+    if (!handle || sqlite3_get_autocommit(handle))
+        return true; // nothing to end; the last error stays as it was
+    return RunStatement(QStringLiteral("COMMIT"), {}, nullptr);
+}
+
+bool Database::Rollback()
+{
+    if (!handle || sqlite3_get_autocommit(handle))
+        return true; // nothing to end; the last error stays as it was
+    return RunStatement(QStringLiteral("ROLLBACK"), {}, nullptr);
+}
+
+bool Database::RunStatement(const QString &sql, const QVariantList &values, RecordSet *result)
+{
+    if (!handle)
+        return Failed(SQLITE_MISUSE);
+    const QByteArray text = sql.toUtf8();
+    StatementGuard guard;
+    int code = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &guard.statement,
+                                  nullptr);
+    if (code != SQLITE_OK)
+        return Failed(code);
+    if (!guard.statement) // only white space or a comment
+        return Succeeded();
+    if (values.size() != sqlite3_bind_parameter_count(guard.statement)) {
+        errorCode = SQLITE_RANGE;
+        errorMessage = QStringLiteral("%1 values given for %2 parameters")
+                           .arg(values.size())
+                           .arg(sqlite3_bind_parameter_count(guard.statement));
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        code = Bind(guard.statement, i + 1, values[i]);
+        if (code != SQLITE_OK)
+            return Failed(code);
+    }
+    const int columnCount = sqlite3_column_count(guard.statement);
+    if (result) {
+        for (int c = 0; c < columnCount; ++c)
+            result->columns.append(QString::fromUtf8(sqlite3_column_name(guard.statement, c)));
+    }
+    while ((code = sqlite3_step(guard.statement)) == SQLITE_ROW) {
+        if (!result)
+            continue;
+        QStringList row;
+        row.reserve(columnCount);
+        for (int c = 0; c < columnCount; ++c) {
+            const auto *value =
+                reinterpret_cast<const char *>(sqlite3_column_text(guard.statement, c));
+            row.append(value ? QString::fromUtf8(value, sqlite3_column_bytes(guard.statement, c))
+                             : QString());
+        }
+        result->rows.append(row);
+    }
+    if (code != SQLITE_DONE)
+        return Failed(code);
+    return Succeeded();
+}

@@ -1,0 +1,34 @@
+#include "platform/desktop/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+QString resourcesOverride;
+}
+
+QString ResourcesFolder()
+{
+    if (!resourcesOverride.isEmpty())
+        return resourcesOverride;
+    QDir folder(QCoreApplication::applicationDirPath());
+    folder.cdUp();
+    return folder.filePath(QStringLiteral("Resources"));
+}
+
+void SetResourcesFolder(const QString &path)
+{
+    resourcesOverride = path;
+}
+
+QString ApplicationDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString DesktopFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return desktop.isEmpty() ? QDir::homePath() : desktop;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Where the program finds its own files and the user's folders.
+
+// The bundle's resources: the "Resources" child of the executable's folder's
+// parent, unless a test has pointed it elsewhere.
+QString ResourcesFolder();
+void SetResourcesFolder(const QString &path);
+
+// The per-user application-data folder; empty when it cannot be resolved.
+QString ApplicationDataFolder();
+
+// The user's Desktop folder (the home folder when there is none).
+QString DesktopFolder();

@@ -1,0 +1,213 @@
+#include "shell/App.h"
+
+#include "mainwindow/Window1.h"
+#include "platform/desktop/MessageBox.h"
+#include "platform/desktop/Paths.h"
+#include "platform/desktop/WindowPosition.h"
+#include "player/ScriptItems.h"
+#include "player/ScriptReplies.h"
+#include "shell/DefaultPosition.h"
+#include "shell/Module1.h"
+#include "shell/PresetDatabase.h"
+#include "shell/SettingsFile.h"
+#include "shell/WindowP.h"
+#include "common/LeadingNumber.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+App *theApp = nullptr;
+
+constexpr int FailureExitCode = 1;
+
+// A window edge from a settings line: its leading number, fraction dropped,
+// kept within the range of a window coordinate.
+qint32 EdgeFromText(const QString &text)
+{
+    const double value = std::trunc(LeadingNumber(text));
+    if (!(value > std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    if (value > std::numeric_limits<qint32>::max())
+        return std::numeric_limits<qint32>::max();
+    return qint32(value);
+}
+
+} // namespace
+
+App::App(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    theApp = this;
+    connect(this, &QGuiApplication::lastWindowClosed, this, &App::Event_Close);
+}
+
+App::~App()
+{
+    theApp = nullptr;
+}
+
+App &TheApp()
+{
+    Q_ASSERT(theApp);
+    return *theApp;
+}
+
+bool App::Event_Open()
+{
+    setQuitOnLastWindowClosed(true);
+    AppTitle = QStringLiteral("Tambrelix");
+    if (!PrepareDataFolder())
+        return false;
+    MovePrebuiltDatabase();
+
+    myDB2 = std::make_unique<Database>();
+    myDB2->SetEncryptionKey(PresetDatabaseKey());
+    myDB2->SetDatabaseFile(DatabaseFile());
+    if (QFileInfo::exists(DatabaseFile())) {
+        if (!myDB2->Connect()) {
+            DisplayDatabaseError2(false);
+            Quit(FailureExitCode);
+            return false;
+        }
+    } else if (!CreateDatabaseFile2()) {
+        return false;
+    }
+    ReadSettings();
+    return true;
+}
+
+bool App::PrepareDataFolder()
+{
+    const QString base = ApplicationDataFolder();
+    if (base.isEmpty()) {
+        MsgBox(QStringLiteral("The data folder could not be found."));
+        Quit(FailureExitCode);
+        return false;
+    }
+    dFdr = QDir(base).filePath(AppTitle);
+    const QDir folder(dFdr);
+    if (!folder.exists()) {
+        // A new data folder gets an empty settings file and its two folders.
+        if (!QDir().mkpath(dFdr)) {
+            MsgBox(QStringLiteral("The data folder could not be created.\n\n") + dFdr);
+            Quit(FailureExitCode);
+            return false;
+        }
+        QFile(folder.filePath(QStringLiteral("Preferences.txt"))).open(QIODevice::WriteOnly);
+        folder.mkdir(QStringLiteral("Text"));
+        folder.mkdir(QStringLiteral("Preview"));
+    }
+    dFdr2 = folder.filePath(QStringLiteral("Preferences.txt"));
+    dFdr10 = folder.filePath(QStringLiteral("Text"));
+    dFdr11 = folder.filePath(QStringLiteral("Preview"));
+    return true;
+}
+
+// On Mac OS X 10.6 a missing database is the bundle's pre-built one, moved in.
+void App::MovePrebuiltDatabase()
+{
+    if (!IsMacOSX106(OSVersion({})) || QFileInfo::exists(DatabaseFile()))
+        return;
+    const QString prebuilt = QDir(ResourcesFolder()).filePath(QStringLiteral("Database/Tambrelix"));
+    if (!QFile::rename(prebuilt, DatabaseFile()) && QFile::copy(prebuilt, DatabaseFile()))
+        QFile::remove(prebuilt);
+}
+
+QString App::DatabaseFile() const
+{
+    return QDir(dFdr).filePath(AppTitle);
+}
+
+bool App::CreateDatabaseFile2()
+{
+    myDB2->SetEncryptionKey(PresetDatabaseKey());
+    myDB2->SetDatabaseFile(DatabaseFile());
+    if (!myDB2->CreateDatabaseFile()) {
+        MsgBox(QStringLiteral("Database Error\n\nThere was an error when creating a database."));
+        Quit(FailureExitCode);
+        return false;
+    }
+    myDB2->SQLExecute(WmarkCreateStatement());
+    return true;
+}
+
+void App::DisplayDatabaseError2(bool rollback)
+{
+    MsgBox(QStringLiteral("Database Error: ") + QString::number(myDB2->ErrorCode())
+           + QStringLiteral("\n\n") + myDB2->ErrorMessage());
+    if (rollback)
+        myDB2->Rollback();
+}
+
+void App::ReadSettings()
+{
+    // A missing or unreadable file leaves every window as it opened.
+    SettingsLines lines{MyText01, MyText02, MyText03, MyText04, MyText05};
+    if (!ReadSettingsFile(dFdr2, lines))
+        return;
+    MyText01 = lines[0];
+    MyText02 = lines[1];
+    MyText03 = lines[2];
+    MyText04 = lines[3];
+    MyText05 = lines[4];
+
+    WindowP &preferences = WindowP::Instance();
+    QString folder = DesktopFolder();
+    if (!MyText04.isEmpty() && MyText04 != QLatin1String("0") && QDir::isAbsolutePath(MyText04)
+        && QFileInfo::exists(MyText04))
+        folder = QFileInfo(MyText04).absoluteFilePath();
+    preferences.DefaultFieldA1->setText(folder);
+    preferences.DefaultFieldA1->setToolTip(folder);
+
+    Window1 &main = Window1::Instance();
+    qint32 left = 0;
+    qint32 top = 0;
+    if (MyText01.isEmpty() && MyText02.isEmpty()) {
+        const QPoint position = DefaultMainWindowPosition();
+        left = position.x();
+        top = position.y();
+        preferences.ExFieldA1->setText(QString::number(left));
+        preferences.ExFieldA2->setText(QString::number(top));
+    } else {
+        left = EdgeFromText(MyText01);
+        top = EdgeFromText(MyText02);
+        preferences.ExFieldA1->setText(MyText01);
+        preferences.ExFieldA2->setText(MyText02);
+    }
+    MoveContentTo(main, left, top);
+    MoveContentTo(preferences, left, top);
+    Module1::WindowLeft = left;
+    Module1::WindowTop = top;
+
+    preferences.CheckBoxA1->setChecked(LeadingNumber(MyText03) == 1);
+    preferences.CheckBoxA2->setChecked(LeadingNumber(MyText05) == 1);
+}
+
+void App::Event_Close()
+{
+    Quit(0);
+}
+
+void App::Event_NewDocument()
+{
+}
+
+bool App::_FileNew_Action()
+{
+    Event_NewDocument();
+    return false;
+}
+
+void App::Quit(int exitCode)
+{
+    quitCode = exitCode;
+    exit(exitCode);
+}

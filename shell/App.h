@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/database/Database.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QMenuBar;
+
+// The application object: the display name, the data folder and its items,
+// the preset database connection and the five settings values. Every part of
+// the program reaches the one instance through TheApp().
+class App : public QApplication
+{
+    Q_OBJECT
+
+public:
+    App(int &argc, char **argv);
+    ~App() override;
+
+    // Folder items are absolute paths; an empty text means unset.
+    QString dFdr;   // the data folder
+    QString dFdr2;  // its "Preferences.txt"
+    QString AppTitle;
+    QString MyText01; // settings line 1: the main window's left edge
+    QString MyText02; // line 2: its top edge
+    QString MyText03; // line 3: the update-check flag
+    QString MyText04; // line 4: the default export folder
+    QString MyText05; // line 5: the relaunch flag
+    std::unique_ptr<Database> myDB2;
+    QString dFdr10; // the data folder's "Text"
+    QString dFdr11; // the data folder's "Preview"
+
+    // The one menu bar that every window shows.
+    void SetMenuBar(QMenuBar *menuBar) { menuBar1 = menuBar; }
+    QMenuBar *MenuBar() const { return menuBar1; }
+
+    // Prepares the data folder, opens or creates the preset database and reads
+    // the settings. False when it stopped early, having asked to quit.
+    bool Event_Open();
+    void Event_Close();
+    void Event_NewDocument();
+    bool _FileNew_Action();
+
+    // Shows the database's last error; rolls back after the box is closed
+    // when asked to.
+    void DisplayDatabaseError2(bool rollback);
+
+    // Ends the event loop with the code. A failure quits with a non-zero code.
+    void Quit(int exitCode);
+    // The code that the last quit asked for, once one has.
+    std::optional<int> QuitCode() const { return quitCode; }
+
+private:
+    bool PrepareDataFolder();
+    void MovePrebuiltDatabase();
+    bool CreateDatabaseFile2();
+    void ReadSettings();
+    QString DatabaseFile() const;
+
+    QMenuBar *menuBar1 = nullptr;
+    std::optional<int> quitCode;
+};
+
+App &TheApp();

@@ -1,0 +1,23 @@
+#include "shell/DefaultPosition.h"
+
+#include "mainwindow/Window1.h"
+#include "platform/desktop/WindowPosition.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+QPoint DefaultWindowPosition(const QRect &available, const QSize &window, const QPoint &current)
+{
+    if (current.x() < available.left() || current.y() < available.top())
+        return {480, 360};
+    const double left = available.left() + (available.width() - window.width()) / 2.0;
+    const double top = available.top() + (available.height() - window.height()) / 2.0;
+    return {int(left), int(top)};
+}
+
+QPoint DefaultMainWindowPosition()
+{
+    const Window1 &main = Window1::Instance();
+    return DefaultWindowPosition(QGuiApplication::primaryScreen()->availableGeometry(),
+                                 main.size(), ContentPosition(main));
+}

@@ -1,0 +1,15 @@
+#include "shell/PositionCheck.h"
+
+#include <QRegularExpression>
+
+bool IsValidEdge(const QString &text, qint64 minimum, qint64 maximum)
+{
+    if (text.isEmpty() || text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(',')))
+        return false;
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
+    if (!wholeNumber.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok && value >= minimum && value <= maximum;
+}

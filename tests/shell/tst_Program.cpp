@@ -1,0 +1,129 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+QString Program()
+{
+    return QDir(qEnvironmentVariable("TAMBRELIX_RESOURCES")).filePath("../bin/tambrelix");
+}
+
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+bool ReadExactly(QTcpSocket &socket, qint64 count, QByteArray &into)
+{
+    into.clear();
+    while (into.size() < count) {
+        if (!socket.bytesAvailable() && !socket.waitForReadyRead(5000))
+            return false;
+        into += socket.read(count - into.size());
+    }
+    return true;
+}
+
+// Presses Return in the program's display, served over VNC, as a user
+// closing a message box would.
+bool PressReturn(quint16 port)
+{
+    QTcpSocket socket;
+    for (int attempt = 0; attempt < 50 && socket.state() != QAbstractSocket::ConnectedState; ++attempt) {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!socket.waitForConnected(200))
+            QTest::qWait(100);
+    }
+    QByteArray bytes;
+    if (!ReadExactly(socket, 12, bytes) || !bytes.startsWith("RFB 003."))
+        return false;
+    const QByteArray version = bytes;
+    socket.write(version);
+    if (version.startsWith("RFB 003.003")) {
+        if (!ReadExactly(socket, 4, bytes))
+            return false;
+    } else {
+        if (!ReadExactly(socket, 1, bytes) || !ReadExactly(socket, quint8(bytes[0]), bytes))
+            return false;
+        socket.write(QByteArray(1, '\x01'));
+        if (version.startsWith("RFB 003.008") && !ReadExactly(socket, 4, bytes))
+            return false;
+    }
+    socket.write(QByteArray(1, '\x01')); // shared session
+    if (!ReadExactly(socket, 24, bytes))
+        return false;
+    if (!ReadExactly(socket, qFromBigEndian<quint32>(bytes.constData() + 20), bytes))
+        return false;
+    QTest::qWait(500);
+    for (char down : {'\x01', '\x00'}) {
+        QByteArray key(8, '\0');
+        key[0] = 4; // key event
+        key[1] = down;
+        qToBigEndian<quint32>(0xff0d, key.data() + 4);
+        socket.write(key);
+    }
+    return socket.waitForBytesWritten(2000);
+}
+
+} // namespace
+
+// The built program, started as a user would start it.
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartMakesTheDataFolderAndKeepsRunning()
+    {
+        QTemporaryDir home;
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", home.path());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(environment);
+        program.start(Program());
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath("Tambrelix/Tambrelix")), 10000);
+        QVERIFY(QFile::exists(home.filePath("Tambrelix/Preferences.txt")));
+        QVERIFY(QDir(home.filePath("Tambrelix/Text")).exists());
+        QVERIFY(!program.waitForFinished(500));
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+    }
+
+    void refusedDatabaseQuitsWithAFailureOnceTheBoxIsClosed()
+    {
+        QTemporaryDir home;
+        QDir(home.path()).mkdir("Tambrelix");
+        QFile damaged(home.filePath("Tambrelix/Tambrelix"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(4096, 'z'));
+        damaged.close();
+
+        const quint16 port = FreePort();
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", home.path());
+        environment.insert("QT_QPA_PLATFORM", QString("vnc:port=%1").arg(port));
+        program.setProcessEnvironment(environment);
+        program.start(Program());
+        QVERIFY(program.waitForStarted());
+        QVERIFY(!program.waitForFinished(1000)); // the box waits for the user
+        QVERIFY(PressReturn(port));
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(QFile(home.filePath("Tambrelix/Tambrelix")).size(), 4096);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "tst_Program.moc"

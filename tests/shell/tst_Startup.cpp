@@ -1,0 +1,242 @@
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/RecordingMessageBox.h"
+#include "tests/support/RecordingScriptRunner.h"
+
+#include "platform/scripts/ScriptNumbers.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace {
+
+QStringList Tree(const QString &folder)
+{
+    QStringList items;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        items.append(QDir(folder).relativeFilePath(it.next()));
+    items.sort();
+    return items;
+}
+
+} // namespace
+
+// The application's opening: the data folder, the preset database and the
+// failures that stop the program.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    RecordingScriptRunner runner;
+
+private slots:
+    void init()
+    {
+        runner.Answer(ScriptNumber::OSVersion, "6.1.0");
+    }
+
+    void firstRunMakesTheDataFolderAndAnEncryptedDatabase()
+    {
+        ShellFixture fixture;
+        RecordingMessageBox boxes;
+        App &app = TheApp();
+        QVERIFY(app.Event_Open());
+
+        QCOMPARE(app.AppTitle, "Tambrelix");
+        QCOMPARE(app.dFdr, fixture.DataFolder());
+        QCOMPARE(app.dFdr2, fixture.DataItem("Preferences.txt"));
+        QCOMPARE(app.dFdr10, fixture.DataItem("Text"));
+        QCOMPARE(app.dFdr11, fixture.DataItem("Preview"));
+        QCOMPARE(Tree(fixture.DataFolder()),
+                 QStringList({"Preferences.txt", "Preview", "Tambrelix", "Text"}));
+        QCOMPARE(QFileInfo(app.dFdr2).size(), 0);
+        QVERIFY(QFileInfo(app.dFdr10).isDir() && QFileInfo(app.dFdr11).isDir());
+        QVERIFY(boxes.texts.isEmpty());
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+        QCOMPARE(runner.Scripts(), QList<int>{ScriptNumber::OSVersion});
+
+        // The table must be on disk at once, with no commit and no clean close.
+        QFile file(fixture.DataItem("Tambrelix"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.read(16).startsWith("SQLite format 3"));
+        const auto db = ShellFixture::OpenWithKey(fixture.DataItem("Tambrelix"));
+        QVERIFY(db);
+        const auto columns = db->SQLSelect("pragma table_info(Wmark)");
+        QVERIFY(columns);
+        QCOMPARE(columns->rows.size(), 43);
+        const int name = columns->ColumnIndex("name");
+        const int type = columns->ColumnIndex("type");
+        QCOMPARE(columns->rows.first()[name], "ID");
+        QCOMPARE(columns->rows[41][name] + " " + columns->rows[41][type], "theDate Date");
+        QCOMPARE(columns->rows[42][name] + " " + columns->rows[42][type], "theTime Timestamp");
+        QCOMPARE(db->SQLSelect("select count(*) from Wmark")->rows.first().first(), "0");
+    }
+
+    void existingDataFolderIsLeftAsItIs()
+    {
+        ShellFixture fixture;
+        QDir().mkpath(fixture.DataFolder());
+        QVERIFY(TheApp().Event_Open());
+        QCOMPARE(Tree(fixture.DataFolder()), QStringList{"Tambrelix"});
+        QCOMPARE(TheApp().dFdr10, fixture.DataItem("Text"));
+        QCOMPARE(TheApp().dFdr11, fixture.DataItem("Preview"));
+        // No settings file: the reader leaves the Preferences window unmade.
+        QVERIFY(!ShellFixture::PreferencesWindow());
+    }
+
+    void aSecondStartConnectsToTheSameDatabase()
+    {
+        ShellFixture fixture;
+        QVERIFY(TheApp().Event_Open());
+        QVERIFY(TheApp().myDB2->SQLExecute("insert into Wmark (Name) values (?)", {"kept"}));
+        TheApp().myDB2.reset();
+        QVERIFY(TheApp().Event_Open());
+        QCOMPARE(TheApp().myDB2->SQLSelect("select Name from Wmark")->rows,
+                 QList<QStringList>{{"kept"}});
+    }
+
+    void databaseErrorBoxRollsBackOnlyAfterItIsClosed()
+    {
+        ShellFixture fixture;
+        QVERIFY(TheApp().Event_Open());
+        Database &db = *TheApp().myDB2;
+        QVERIFY(db.SQLExecute("begin"));
+        QVERIFY(db.SQLExecute("insert into Wmark (Name) values (?)", {"pending"}));
+        QVERIFY(!db.SQLExecute("insert into NoSuchTable values (1)"));
+
+        RecordingMessageBox boxes;
+        QString rowsWhileShown;
+        boxes.onShow = [&] { rowsWhileShown = db.SQLSelect("select count(*) from Wmark")->rows[0][0]; };
+        const QString expected = "Database Error: " + QString::number(db.ErrorCode()) + "\n\n"
+                                 + db.ErrorMessage();
+        TheApp().DisplayDatabaseError2(true);
+        QCOMPARE(boxes.texts, QStringList{expected});
+        QVERIFY(expected.contains("NoSuchTable"));
+        QCOMPARE(rowsWhileShown, "1");
+        QCOMPARE(db.SQLSelect("select count(*) from Wmark")->rows[0][0], "0");
+
+        TheApp().DisplayDatabaseError2(false);
+        TheApp().DisplayDatabaseError2(true); // nothing left to roll back: no new error
+        QCOMPARE(boxes.texts.size(), 3);
+        QVERIFY(boxes.texts[2].startsWith("Database Error: 0\n\n"));
+    }
+
+    void refusedDatabaseShowsTheEngineErrorAndQuitsUnread_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("damaged file") << QByteArray(4096, '\x5a');
+        QTest::newRow("plain database made without the key")
+            << QByteArray("SQLite format 3") + QByteArray(4081, '\0');
+    }
+    void refusedDatabaseShowsTheEngineErrorAndQuitsUnread()
+    {
+        QFETCH(QByteArray, content);
+        ShellFixture fixture;
+        QDir().mkpath(fixture.DataFolder());
+        fixture.WriteFile(fixture.DataItem("Tambrelix"), content);
+        fixture.WriteFile(fixture.DataItem("Preferences.txt"), "100\n200\n1\n\n1\n");
+
+        RecordingMessageBox boxes;
+        QVERIFY(!TheApp().Event_Open());
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().startsWith("Database Error: 26\n\n"), qPrintable(boxes.texts.first()));
+        QVERIFY(boxes.texts.first().size() > QString("Database Error: 26\n\n").size());
+        QCOMPARE(TheApp().QuitCode(), 1);
+        QVERIFY(TheApp().MyText01.isEmpty());
+        QVERIFY(!ShellFixture::PreferencesWindow());
+        QCOMPARE(QFile(fixture.DataItem("Tambrelix")).size(), content.size());
+    }
+
+    void wrongKeyIsRefused()
+    {
+        ShellFixture fixture;
+        QDir().mkpath(fixture.DataFolder());
+        {
+            Database other;
+            other.SetEncryptionKey("not the preset key");
+            other.SetDatabaseFile(fixture.DataItem("Tambrelix"));
+            QVERIFY(other.CreateDatabaseFile());
+        }
+        RecordingMessageBox boxes;
+        QVERIFY(!TheApp().Event_Open());
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts.first().startsWith("Database Error: 26\n\n"));
+        QCOMPARE(TheApp().QuitCode(), 1);
+    }
+
+    void databaseThatCannotBeCreatedQuits()
+    {
+        ShellFixture fixture;
+        QDir().mkpath(fixture.DataFolder());
+        // A link into a missing folder: no file there, and none can be made.
+        QVERIFY(QFile::link(fixture.DataItem("missing/Tambrelix"), fixture.DataItem("Tambrelix")));
+        RecordingMessageBox boxes;
+        QVERIFY(!TheApp().Event_Open());
+        QCOMPARE(boxes.texts,
+                 QStringList{"Database Error\n\nThere was an error when creating a database."});
+        QCOMPARE(TheApp().QuitCode(), 1);
+        QVERIFY(!ShellFixture::PreferencesWindow());
+    }
+
+    void dataFolderThatCannotBeMadeQuits()
+    {
+        ShellFixture fixture;
+        // The data home is a file, so nothing can be made under it.
+        const QString blocked = fixture.ResourcesItem("blocked");
+        fixture.WriteFile(blocked, "x");
+        qputenv("XDG_DATA_HOME", blocked.toUtf8());
+        RecordingMessageBox boxes;
+        QVERIFY(!TheApp().Event_Open());
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts.first().startsWith("The data folder could not be created."));
+        QCOMPARE(TheApp().QuitCode(), 1);
+        QVERIFY(!TheApp().myDB2);
+    }
+
+    void macOSX106MovesThePrebuiltDatabaseIn_data()
+    {
+        QTest::addColumn<QString>("osVersion");
+        QTest::addColumn<bool>("databaseAlreadyThere");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("10.6.8, none there") << "10.6.8" << false << true;
+        QTest::newRow("10.6.8, one there") << "10.6.8" << true << false;
+        QTest::newRow("10.5.8") << "10.5.8" << false << false;
+    }
+    void macOSX106MovesThePrebuiltDatabaseIn()
+    {
+        QFETCH(QString, osVersion);
+        QFETCH(bool, databaseAlreadyThere);
+        QFETCH(bool, moved);
+        ShellFixture fixture;
+        fixture.ProvidePrebuiltDatabase();
+        const QString prebuilt = fixture.ResourcesItem("Database/Tambrelix");
+        QFile source(prebuilt);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray prebuiltBytes = source.readAll();
+        source.close();
+        if (databaseAlreadyThere) {
+            QVERIFY(TheApp().Event_Open());
+            TheApp().myDB2.reset();
+        }
+        QFile dataFile(fixture.DataItem("Tambrelix"));
+        const QByteArray before = dataFile.open(QIODevice::ReadOnly) ? dataFile.readAll() : QByteArray();
+        dataFile.close();
+
+        runner.Answer(ScriptNumber::OSVersion, osVersion);
+        QVERIFY(TheApp().Event_Open());
+        QCOMPARE(QFile::exists(prebuilt), !moved);
+        QVERIFY(dataFile.open(QIODevice::ReadOnly));
+        const QByteArray after = dataFile.readAll();
+        if (moved)
+            QCOMPARE(after, prebuiltBytes);
+        else if (databaseAlreadyThere)
+            QCOMPARE(after, before);
+        else
+            QVERIFY(after != prebuiltBytes);
+        QVERIFY(TheApp().myDB2->SQLSelect("select count(*) from Wmark"));
+    }
+};
+
+SHELL_TEST_MAIN(TestStartup)
+#include "tst_Startup.moc"

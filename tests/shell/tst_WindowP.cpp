@@ -1,0 +1,234 @@
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/RecordingMessageBox.h"
+#include "tests/support/RecordingScriptRunner.h"
+
+#include "mainwindow/Window1.h"
+#include "platform/desktop/FileManager.h"
+#include "platform/desktop/FolderChooser.h"
+#include "platform/desktop/WindowPosition.h"
+#include "platform/scripts/ScriptNumbers.h"
+#include "shell/WindowP.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+class RecordingFileManager : public FileManager
+{
+public:
+    RecordingFileManager() { InstallFileManager(this); }
+    ~RecordingFileManager() override { InstallFileManager(nullptr); }
+    void ShowItem(const QString &path) override { shown.append(path); }
+    void OpenFolder(const QString &path) override { opened.append(path); }
+    QStringList shown;
+    QStringList opened;
+};
+
+class ScriptedFolderChooser : public FolderChooser
+{
+public:
+    ScriptedFolderChooser() { InstallFolderChooser(this); }
+    ~ScriptedFolderChooser() override { InstallFolderChooser(nullptr); }
+    QString Choose(const QString &title, const QString &prompt, const QString &actionButton,
+                   const QString &startFolder) override
+    {
+        asked = QStringList{title, prompt, actionButton, startFolder};
+        return answer;
+    }
+    QString answer;
+    QStringList asked;
+};
+
+template <typename Control>
+Control *Named(const char *name)
+{
+    return WindowP::Instance().findChild<Control *>(QLatin1String(name));
+}
+
+} // namespace
+
+// The Preferences window driven through its controls.
+class TestWindowP : public QObject
+{
+    Q_OBJECT
+
+    RecordingScriptRunner runner;
+    RecordingMessageBox boxes;
+    std::unique_ptr<ShellFixture> fixture;
+    QTemporaryDir folders;
+
+private slots:
+    void init()
+    {
+        runner.Answer(ScriptNumber::OSVersion, "6.1.0");
+        fixture = std::make_unique<ShellFixture>();
+        QVERIFY(TheApp().Event_Open());
+    }
+    void cleanup() { fixture.reset(); }
+
+    void positionFieldsAreCheckedAgainstTheScreen_data()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QString width = QString::number(available.width());
+        const QString height = QString::number(available.height());
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("okay");
+        QTest::newRow("0 and 99") << "0" << "99" << "1";
+        QTest::newRow("the available width and height") << width << height << "1";
+        QTest::newRow("one past the width") << QString::number(available.width() + 1) << "99" << "0";
+        QTest::newRow("one past the height") << "0" << QString::number(available.height() + 1) << "0";
+        QTest::newRow("top 98") << "0" << "98" << "0";
+        QTest::newRow("top 0") << "0" << "0" << "0";
+        QTest::newRow("negative left") << "-1" << "100" << "0";
+        QTest::newRow("decimal point") << "10.0" << "100" << "0";
+        QTest::newRow("thousands comma") << "1,0" << "100" << "0";
+        QTest::newRow("empty left") << "" << "100" << "0";
+        QTest::newRow("empty top") << "10" << "" << "0";
+        QTest::newRow("letters") << "ab" << "100" << "0";
+        QTest::newRow("digits then letters") << "10px" << "100" << "0";
+        QTest::newRow("blanks and a sign") << " +10 " << "100" << "1";
+        QTest::newRow("too many digits") << "99999999999999999999999" << "100" << "0";
+    }
+    void positionFieldsAreCheckedAgainstTheScreen()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, top);
+        QFETCH(QString, okay);
+        Named<QLineEdit>("ExFieldA1")->setText(left);
+        Named<QLineEdit>("ExFieldA2")->setText(top);
+        WindowP::Instance().Timer1_Action();
+        QCOMPARE(Named<QLineEdit>("OkayField0")->text(), okay);
+        WindowP::Instance().Timer2_Action();
+        QCOMPARE(Named<QPushButton>("CloseButton1")->isEnabled(), okay == "1");
+    }
+
+    void timersKeepCloseCurrentWhileHidden()
+    {
+        WindowP &preferences = WindowP::Instance();
+        QVERIFY(preferences.isHidden());
+        QVERIFY(preferences.Timer1->isActive() && preferences.Timer2->isActive());
+        QCOMPARE(preferences.Timer1->interval(), 250);
+        preferences.ExFieldA2->setText("98");
+        QTRY_VERIFY_WITH_TIMEOUT(!preferences.CloseButton1->isEnabled(), 2000);
+        preferences.ExFieldA2->setText("99");
+        QTRY_VERIFY_WITH_TIMEOUT(preferences.CloseButton1->isEnabled(), 2000);
+    }
+
+    void defaultFillsTheFieldsOnly()
+    {
+        Window1 &main = Window1::Instance();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        MoveContentTo(main, available.left() + 5, available.top() - 1);
+        Module1::WindowLeft = 1;
+        Named<QPushButton>("PushButton1")->click();
+        QCOMPARE(Named<QLineEdit>("ExFieldA1")->text(), "480");
+        QCOMPARE(Named<QLineEdit>("ExFieldA2")->text(), "360");
+        QCOMPARE(ContentPosition(main), QPoint(available.left() + 5, available.top() - 1));
+        QCOMPARE(Module1::WindowLeft, 1);
+
+        MoveContentTo(main, available.left(), available.top());
+        Named<QPushButton>("PushButton1")->click();
+        QCOMPARE(Named<QLineEdit>("ExFieldA1")->text(),
+                 QString::number(available.left() + (available.width() - main.width()) / 2));
+    }
+
+    void checkBoxesKeepTheirCopies()
+    {
+        QCheckBox *restart = Named<QCheckBox>("CheckBoxA2");
+        restart->click();
+        QCOMPARE(Named<QLineEdit>("EditFieldA2")->text(), "1");
+        restart->click();
+        QCOMPARE(Named<QLineEdit>("EditFieldA2")->text(), "0");
+        QVERIFY(!Named<QCheckBox>("CheckBoxA1")->isEnabled());
+        QCOMPARE(restart->toolTip(), "If enabled, closing Preferences will automatically relaunch "
+                                     "Tambrelix to make sure that all new settings will reflected");
+        QVERIFY(Named<QLineEdit>("EditFieldA1")->isHidden());
+        QVERIFY(Named<QLineEdit>("OkayField0")->isHidden());
+    }
+
+    void setChoosesTheDefaultExportFolder_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("startsAtField");
+        QTest::newRow("empty field") << "" << false;
+        QTest::newRow("deleted folder") << "{deleted}" << false;
+        QTest::newRow("existing folder") << "{folder}" << true;
+    }
+    void setChoosesTheDefaultExportFolder()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, startsAtField);
+        field.replace("{folder}", folders.path()).replace("{deleted}", folders.filePath("gone"));
+        QLineEdit *exportFolder = Named<QLineEdit>("DefaultFieldA1");
+        exportFolder->setText(field);
+        exportFolder->setToolTip(field);
+
+        ScriptedFolderChooser chooser;
+        Named<QPushButton>("SetButton1")->click();
+        QCOMPARE(chooser.asked,
+                 (QStringList{"Seleting a default export folder...",
+                              "The export destination will automatically point to this folder",
+                              "Select", startsAtField ? field : DesktopFolder()}));
+        QCOMPARE(exportFolder->text(), field); // cancelled
+        QCOMPARE(exportFolder->toolTip(), field);
+
+        QDir(folders.path()).mkdir("chosen");
+        chooser.answer = folders.filePath("chosen");
+        Named<QPushButton>("SetButton1")->click();
+        QCOMPARE(exportFolder->text(), folders.filePath("chosen"));
+        QCOMPARE(exportFolder->toolTip(), folders.filePath("chosen"));
+    }
+
+    void showAndOpenActOnlyOnExistingFolders()
+    {
+        RecordingFileManager files;
+        QLineEdit *exportFolder = Named<QLineEdit>("DefaultFieldA1");
+        for (const QString &path : {QString(), folders.filePath("gone"), QString("relative")}) {
+            exportFolder->setText(path);
+            Named<QPushButton>("OpenButton1")->click();
+        }
+        QVERIFY(files.shown.isEmpty());
+        exportFolder->setText(folders.path());
+        Named<QPushButton>("OpenButton1")->click();
+        QCOMPARE(files.shown, QStringList{folders.path()});
+
+        QCOMPARE(Named<QLineEdit>("AddressField")->text(), fixture->DataFolder());
+        QCOMPARE(Named<QLineEdit>("AddressField")->toolTip(), fixture->DataFolder());
+        Named<QPushButton>("OpenButton")->click();
+        QCOMPARE(files.opened, QStringList{fixture->DataFolder()});
+        QVERIFY(QDir(fixture->DataFolder()).removeRecursively());
+        Named<QPushButton>("OpenButton")->click();
+        QCOMPARE(files.opened.size(), 1);
+    }
+
+    void aLaterShowingFindsTheWindowAsItWasLeft()
+    {
+        WindowP &preferences = WindowP::Instance();
+        preferences.show();
+        preferences.TabPanel1->setCurrentIndex(1);
+        QVERIFY(preferences.AddressField->isVisible());
+        QVERIFY(!preferences.ExFieldA2->isVisible());
+        preferences.ExFieldA1->setText("123");
+        QVERIFY(!preferences.close()); // no close box: only Close leaves it
+        preferences.CloseButton1_Action();
+        QVERIFY(preferences.isHidden());
+
+        preferences.show();
+        QCOMPARE(preferences.TabPanel1->currentIndex(), 1);
+        QCOMPARE(preferences.ExFieldA1->text(), "123");
+        preferences.TabPanel1->setCurrentIndex(0);
+        QVERIFY(preferences.ExFieldA2->isVisible());
+        QVERIFY(!preferences.AddressField->isVisible());
+        preferences.hide();
+    }
+};
+
+SHELL_TEST_MAIN(TestWindowP)
+#include "tst_WindowP.moc"
