@@ -291,8 +291,8 @@ void MovieDocument::AddTextTrack(const std::string &utf8Text, const TextTrackPro
     for (auto it = moov_.children.begin(); it != moov_.children.end(); ++it)
         if (it->type == FourCC("trak"))
             position = it + 1;
-    moov_.children.insert(position, std::move(trak));
     WriteNextTrackId(mvhd, trackId + 1);
+    moov_.children.insert(position, std::move(trak)); // mvhd may move now
 
     TextSample sample;
     sample.text = utf8Text;

@@ -8,7 +8,7 @@ cd "$out"
 [ -f .complete ] && exit 0
 
 ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
-bitexact="-fflags +bitexact -flags:v +bitexact -flags:a +bitexact -map_metadata -1 -threads 1"
+bitexact="-fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1"
 video="-f lavfi -i testsrc=size=64x48:rate=10:duration=2"
 sound="-f lavfi -i sine=frequency=440:sample_rate=8000:duration=2"
 
@@ -26,7 +26,9 @@ ff $video $bitexact -c:v libx264 -preset ultrafast -pix_fmt yuv420p -timecode 01
 # Chapters, which become a text track that the video refers to.
 printf ';FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=One\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Two\n' > chapters.txt
 ff $video -f ffmetadata -i chapters.txt $bitexact -map 0 -map_chapters 1 -c:v libx264 -preset ultrafast \
-   -pix_fmt yuv420p chapters.mp4
+   -pix_fmt yuv420p chapters.mov
+# A fragmented movie.
+ff $video $bitexact -c:v libx264 -preset ultrafast -pix_fmt yuv420p -movflags frag_keyframe+empty_moov fragmented.mp4
 # Sound only, with cover art.
 ff -f lavfi -i color=c=red:size=32x32:duration=1 -frames:v 1 $bitexact cover.png
 ff $sound -i cover.png $bitexact -map 0 -map 1 -c:a aac -b:a 16k -c:v png -disposition:v attached_pic song.mp4
