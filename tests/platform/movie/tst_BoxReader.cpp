@@ -1,6 +1,7 @@
 #include "platform/movie/Box.h"
 #include "platform/movie/FourCC.h"
 #include "platform/movie/HeaderBoxes.h"
+#include "platform/movie/MemoryMovieSource.h"
 #include "platform/movie/MovieDocument.h"
 #include "platform/movie/MovieError.h"
 #include "platform/movie/TextMedia.h"
@@ -8,30 +9,12 @@
 
 #include <QTest>
 
-#include <cstring>
 
 Q_DECLARE_METATYPE(Bytes)
 
 namespace {
 
-// A movie file held in memory, counting what is read of it.
-class MemorySource : public MovieSource
-{
-public:
-    explicit MemorySource(Bytes bytes) : bytes_(std::move(bytes)) {}
-    uint64_t Size() const override { return bytes_.size(); }
-    void ReadAt(uint64_t offset, std::span<uint8_t> buffer) override
-    {
-        if (offset > bytes_.size() || bytes_.size() - offset < buffer.size())
-            throw MovieError("read past the end");
-        std::memcpy(buffer.data(), bytes_.data() + offset, buffer.size());
-        bytesRead += buffer.size();
-    }
-    uint64_t bytesRead = 0;
-
-private:
-    Bytes bytes_;
-};
+using MemorySource = MemoryMovieSource;
 
 Bytes Raw(std::initializer_list<uint32_t> words)
 {
@@ -166,7 +149,7 @@ private slots:
         QVERIFY(layout.boxes[1].sizeToEnd);
         QCOMPARE(layout.boxes[1].size, uint64_t(100008));
         QVERIFY(!layout.truncated);
-        QVERIFY(source.bytesRead <= 32);
+        QVERIFY(source.BytesRead() <= 32);
 
         Bytes cut = Raw({8, FourCC("ftyp"), 500, FourCC("mdat"), 1});
         MemorySource cutSource(cut);
@@ -209,7 +192,7 @@ private slots:
         QCOMPARE(width, 320);
         QCOMPARE(height, 240);
         // Only the header was read, never the media.
-        QVERIFY(source.bytesRead < 16 * 3 + BoxSize(document.Moov()));
+        QVERIFY(source.BytesRead() < 16 * 3 + BoxSize(document.Moov()));
     }
 
     void trackHeaderWritesKeepTheirVersion()
