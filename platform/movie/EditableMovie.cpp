@@ -17,6 +17,7 @@ struct EditableMovie::State
     QString error;
     std::optional<MovieDocument> document; // QuickTime and MPEG-4 files
     std::optional<DvStreamInfo> dv;        // raw DV streams
+    bool modified = false;                 // edits that no save has written yet
 };
 
 EditableMovie::EditableMovie() : state_(std::make_unique<State>()) {}
@@ -129,6 +130,7 @@ bool EditableMovie::AddTextTrack(const QString &text, const TextTrackProperties 
         return false;
     try {
         state_->document->AddTextTrack(text.toStdString(), properties);
+        state_->modified = true;
     } catch (const MovieError &error) {
         return Fail("given a text track", error.what());
     }
@@ -157,6 +159,7 @@ bool EditableMovie::SetTextProperties(int number, const TextTrackProperties &pro
     try {
         FileMovieSource source(state_->path);
         state_->document->SetTextProperties(number, properties, source);
+        state_->modified = true;
     } catch (const MovieError &error) {
         return Fail("changed", error.what());
     }
@@ -171,6 +174,7 @@ bool EditableMovie::SetLayer(int number, int layer)
         return Fail("changed", "a layer must lie between -32768 and 32767");
     try {
         state_->document->SetLayer(number, int16_t(layer));
+        state_->modified = true;
     } catch (const MovieError &error) {
         return Fail("changed", error.what());
     }
@@ -183,6 +187,7 @@ bool EditableMovie::DeleteTrack(int number)
         return false;
     try {
         state_->document->DeleteTrack(number);
+        state_->modified = true;
     } catch (const MovieError &error) {
         return Fail("changed", error.what());
     }
@@ -205,6 +210,8 @@ bool EditableMovie::Save(MovieFileWriter &writer)
 {
     if (!Editable("saved"))
         return false;
+    if (!state_->modified)
+        return true; // nothing to write: the file already is the movie
     try {
         // The file must still be the one whose header we hold.
         FileMovieSource source(state_->path);

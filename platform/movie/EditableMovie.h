@@ -61,7 +61,8 @@ public:
     // Removes the track and every reference to it.
     bool DeleteTrack(int number);
 
-    // Writes every edit into the file in place, then reads it anew.
+    // Writes every edit into the file in place, then reads it anew. Without
+    // edits it writes nothing.
     bool Save();
     // The same through a given writer (tests make its steps fail).
     bool Save(MovieFileWriter &writer);

@@ -31,6 +31,27 @@ const Box &RequiredChild(const Box &parent, std::initializer_list<uint32_t> path
     return *box;
 }
 
+// The track header's duration; when a writer left it 0, the length of the
+// track's edits, or else of its media.
+double TrackDurationSeconds(const Box &trak, const TrackHeader &header, const MovieHeader &movie)
+{
+    if (header.duration > 0)
+        return double(header.duration) / movie.timescale;
+    if (const Box *elst = trak.Find({FourCC("edts"), FourCC("elst")})) {
+        uint64_t total = 0;
+        for (const EditListEntry &edit : ReadEditList(*elst))
+            total += edit.segmentDuration;
+        if (total > 0)
+            return double(total) / movie.timescale;
+    }
+    if (const Box *mdhd = trak.Find({FourCC("mdia"), FourCC("mdhd")})) {
+        const MediaHeader media = ReadMediaHeader(*mdhd);
+        if (media.timescale > 0)
+            return double(media.duration) / media.timescale;
+    }
+    return 0;
+}
+
 bool IsQuickTimeTextTrak(const Box &trak)
 {
     const Box *stsd = trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl"), FourCC("stsd")});
@@ -148,6 +169,7 @@ MovieDocument MovieDocument::Read(MovieSource &source)
         ReadTrackHeader(RequiredChild(*trak, {FourCC("tkhd")}, "track header"));
         RequiredChild(*trak, {FourCC("mdia"), FourCC("hdlr")}, "media handler");
     }
+    document.Tracks(); // every field the listing needs must read now, not later
     return document;
 }
 
@@ -189,7 +211,7 @@ std::vector<TrackSummary> MovieDocument::Tracks() const
         track.trackId = header.trackId;
         track.handlerType = TrackHandler(*trak);
         track.enabled = header.flags & TrackFlags::Enabled;
-        track.durationSeconds = double(header.duration) / movie.timescale;
+        track.durationSeconds = TrackDurationSeconds(*trak, header, movie);
         track.layer = header.layer;
         track.width = header.width;
         track.height = header.height;

@@ -193,6 +193,14 @@ private slots:
         QCOMPARE(height, 240);
         // Only the header was read, never the media.
         QVERIFY(source.BytesRead() < 16 * 3 + BoxSize(document.Moov()));
+
+        // A new track takes the next free ID, and the version 1 header
+        // counts on from it.
+        MovieDocument edited = document;
+        edited.AddTextTrack("text", {});
+        QCOMPARE(edited.Tracks().back().trackId, 3u);
+        MemorySource saved(edited.PlanSave().appended);
+        QCOMPARE(ReadMovieHeader(*MovieDocument::Read(saved).Moov().Child(FourCC("mvhd"))).nextTrackId, 4u);
     }
 
     void trackHeaderWritesKeepTheirVersion()

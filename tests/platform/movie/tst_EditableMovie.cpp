@@ -267,6 +267,10 @@ private slots:
         EditableMovie reopened;
         QVERIFY(reopened.Open(path));
         QCOMPARE(Listing(reopened), (QStringList{"ediv on 2 0", "nuos on 2 -7", "nuos off 2 0"}));
+        // A save without edits writes nothing.
+        const QByteArray saved = ReadAll(path);
+        QVERIFY(reopened.Save());
+        QCOMPARE(ReadAll(path), saved);
         QVERIFY(!movie.SetLayer(4, 1));
         QVERIFY(movie.ErrorString().contains("no track 4"));
         QVERIFY(!movie.SetLayer(2, 40000));
