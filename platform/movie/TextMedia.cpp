@@ -40,6 +40,32 @@ TextDescription ReadTextDescription(const Box &stsd)
         throw MovieError("a sample description's size does not fit its box");
     const size_t dataSize = entrySize - kEntryHeader;
     const auto data = std::span<const uint8_t>(stsd.payload).subspan(8 + kEntryHeader, dataSize);
+    // Some writers end the entry with a font table box instead of a style
+    // and a font name: the fields before it are read, the font comes from it.
+    for (size_t at = 22; at + 8 <= dataSize; ++at) {
+        ByteReader probe(data.subspan(at));
+        if (probe.U32() != dataSize - at || probe.U32() != FourCC("ftab"))
+            continue;
+        TextDescription d = ReadTextDescription(NewTextDescriptionBox({}));
+        ByteReader fields(data.first(at));
+        d.displayFlags = fields.U32();
+        d.justification = fields.S32();
+        d.background = ReadColor(fields);
+        d.boxTop = fields.S16();
+        d.boxLeft = fields.S16();
+        d.boxBottom = fields.S16();
+        d.boxRight = fields.S16();
+        try {
+            if (probe.U16() > 0) {
+                probe.Skip(2); // font number
+                const auto name = probe.Take(probe.U8());
+                d.fontName.assign(name.begin(), name.end());
+            }
+        } catch (const MovieError &) {
+            d.fontName.clear();
+        }
+        return d;
+    }
     // The style begins after 42 or, from some writers, 43 bytes: the font
     // name's Pascal string must then end exactly at the end of the entry.
     size_t styleGap = 0;

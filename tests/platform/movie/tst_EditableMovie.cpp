@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace MovieFixtures;
@@ -247,6 +248,9 @@ private slots:
         const auto chapters = movie.TextProperties(2);
         QVERIFY2(chapters, qPrintable(movie.ErrorString()));
         QCOMPARE(chapters->text, QString("One"));
+        // The writer's description ends in a font table; its style is the default.
+        QCOMPARE(chapters->textSize, uint16_t(12));
+        QCOMPARE(chapters->foreground, (Rgb16{0, 0, 0}));
         TextTrackProperties style = *chapters;
         style.text = QString(); // keep the samples' texts
         style.foreground = {0, 65535, 0};
@@ -388,8 +392,17 @@ private slots:
         EditableMovie movie;
         QVERIFY(movie.Open(path));
         QVERIFY(movie.AddTextTrack("x", DefaultTextTrackProperties(movie.PictureSize())));
-        if (QFile(path).open(QIODevice::ReadWrite))
-            QSKIP("running as a user who can write read-only files");
+        // A user who may write read-only files (root) gets an immutable one.
+        bool immutable = false;
+        if (QFile(path).open(QIODevice::ReadWrite)) {
+            immutable = Run("chattr", {"+i", path}).exitCode == 0;
+            if (!immutable)
+                QSKIP("this user can write read-only files and cannot make them immutable");
+        }
+        const auto restore = qScopeGuard([&] {
+            if (immutable)
+                Run("chattr", {"-i", path});
+        });
         QVERIFY(!movie.Save());
         QVERIFY2(movie.ErrorString().contains("read-only"), qPrintable(movie.ErrorString()));
         QCOMPARE(ReadAll(path), before);
