@@ -20,6 +20,9 @@ bool IsPrintableType(uint32_t type)
 
 const MovieError kNotAMovie("it is not a QuickTime or MPEG-4 movie");
 
+// Real movies have a handful of top-level boxes; this bounds the header reads.
+constexpr size_t kMaximumTopLevelBoxes = 100'000;
+
 }
 
 const TopLevelBox *TopLevelLayout::First(uint32_t type) const
@@ -74,6 +77,8 @@ TopLevelLayout ScanTopLevel(MovieSource &source)
             break;
         }
         layout.boxes.push_back(box);
+        if (layout.boxes.size() > kMaximumTopLevelBoxes)
+            throw MovieError("it holds an absurd number of boxes");
         offset += box.size;
     }
     if (layout.boxes.empty())

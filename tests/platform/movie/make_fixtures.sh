@@ -3,9 +3,11 @@
 # Every run gives the same bytes: one thread, no timestamps, no encoder tags.
 set -eu
 out=$1
+script=$(readlink -f "$0")
 mkdir -p "$out"
 cd "$out"
-[ -f .complete ] && exit 0
+# Made once, and again whenever this script changes.
+[ -f .complete ] && [ .complete -nt "$script" ] && exit 0
 
 ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
 bitexact="-fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1"

@@ -240,6 +240,24 @@ private slots:
         QCOMPARE(ReadWarnings(path), QString());
     }
 
+    void infoToolPrintsTracksAndTextSettings()
+    {
+        const QString path = Copy(dir, "song.mov");
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.AddTextTrack("lyrics", Styled(movie.PictureSize())));
+        QVERIFY(movie.Save());
+        const ToolRun run = Run(MOVIE_INFO_TOOL, {path, dir.filePath("missing.mov")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.contains("track 1: nuos enabled layer 0 duration 2 s\n"
+                                  "  track 2: txet enabled layer -3 duration 2 s\n"
+                                  "    text: \"lyrics\"\n"
+                                  "    font: \"Courier\" size 18\n"),
+                 qPrintable(run.out));
+        QVERIFY(run.out.contains("graphics mode: 0x20 opcolor 49151,49151,49151"));
+        QVERIFY(run.err.contains("\"missing.mov\" cannot be opened"));
+    }
+
     void restylingAForeignTextTrackKeepsEverySample()
     {
         const QString path = Copy(dir, "chapters.mov");
