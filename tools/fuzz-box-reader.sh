@@ -9,7 +9,7 @@ fixtures=$3
 seconds=$4
 
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAMBRELIX_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DTAMBRELIX_FUZZ=ON >/dev/null
 cmake --build "$build_dir" --target fuzz_box_reader >/dev/null
 
 corpus=$(mktemp -d)
