@@ -7,6 +7,7 @@
 #include "platform/movie/TextMedia.h"
 #include "platform/movie/TopLevelLayout.h"
 
+#include <QSize>
 #include <QTest>
 
 
@@ -197,8 +198,16 @@ private slots:
         // A new track takes the next free ID, and the version 1 header
         // counts on from it.
         MovieDocument edited = document;
-        edited.AddTextTrack("text", {});
+        TextTrackProperties turned;
+        turned.width = 100;
+        turned.height = 20;
+        turned.matrix.RotateRight(100, 20);
+        edited.AddTextTrack("text", turned);
         QCOMPARE(edited.Tracks().back().trackId, 3u);
+        // The picture is the bounds of the enabled tracks through their
+        // matrices: the video at (5, 6) and the turned text from y = -40.
+        edited.PictureSize(width, height);
+        QCOMPARE(QSize(width, height), QSize(320, 286));
         MemorySource saved(edited.PlanSave().appended);
         QCOMPARE(ReadMovieHeader(*MovieDocument::Read(saved).Moov().Child(FourCC("mvhd"))).nextTrackId, 4u);
     }
