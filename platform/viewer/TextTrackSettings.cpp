@@ -57,7 +57,7 @@ void ApplyTextTrackSettings(const QStringList &settings, TextTrackProperties &pr
     properties.shadowOffsetY = int16_t(Number(settings, 5, INT16_MIN, INT16_MAX));
     // The editor's 0 to 255 becomes the file's 0 to 256.
     properties.shadowOpacity = uint16_t(std::lround(Number(settings, 6, 0, 255) * 256 / 255));
-    properties.justification = JustificationForAlignment(int(Number(settings, 7, 0, 3)));
+    properties.justification = JustificationForAlignment(int(Number(settings, 7, 0, 4)));
     properties.matrix = TrackMatrix::Translation(Number(settings, 8, -kLargestFixed, kLargestFixed),
                                                  Number(settings, 9, -kLargestFixed, kLargestFixed));
     properties.highlight = Colour(settings, 10);
@@ -72,7 +72,7 @@ void ApplyTextTrackSettings(const QStringList &settings, TextTrackProperties &pr
     if (height > 0)
         properties.height = height;
     properties.opColor = OpColorForTransparency(int(Number(settings, 22, 0, 100)));
-    properties.graphicsMode = GraphicsModeForTransferCode(int(Number(settings, 23, 0, 9)));
+    properties.graphicsMode = GraphicsModeForTransferCode(int(Number(settings, 23, 0, 10)));
 }
 
 int TrackNumberFromText(const QString &text)

@@ -305,6 +305,26 @@ private slots:
         QCOMPARE(ReadAll(path), before);
     }
 
+    void aSaveThatFailsLeavesTheFileAndTheWindow()
+    {
+        const QString path = Copy(dir, "h264_aac.mov");
+        QTTextCopy({path});
+        QTText(Settings(3));
+        // Another program writes to the file while it is open.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("appended");
+        file.close();
+        const QByteArray before = ReadAll(path);
+
+        QTCloseSave({});
+        QCOMPARE(ReadAll(path), before);
+        const QStringList failures = viewer.TakeFailures();
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures.first().contains("cannot be saved"), qPrintable(failures.first()));
+        QCOMPARE(QTWinCount({}), QString("1"));
+    }
+
     void aLayerSetIsReadBackFromTheFile()
     {
         const QString path = Copy(dir, "h264_aac.mov");
