@@ -70,11 +70,17 @@ void MovieWindow::SetMovie(EditableMovie movie)
     setWindowTitle(QFileInfo(movie_.Path()).fileName());
     slider_->setRange(0, int(std::lround(std::max(0.0, movie_.Duration()) * 1000)));
     frame_.pictureLayer = PictureLayer(movie_);
+    ReadTextTracks();
     ShowTime(0);
-    ReloadTracks();
 }
 
 void MovieWindow::ReloadTracks()
+{
+    ReadTextTracks();
+    ShowFrame();
+}
+
+void MovieWindow::ReadTextTracks()
 {
     frame_.textTracks.clear();
     for (int number = 1; number <= movie_.TrackCount(); ++number) {
@@ -83,7 +89,6 @@ void MovieWindow::ReloadTracks()
         if (const std::optional<TextTrackProperties> track = movie_.TextProperties(number))
             frame_.textTracks.push_back(*track);
     }
-    ShowFrame();
 }
 
 void MovieWindow::ShowTime(double seconds)

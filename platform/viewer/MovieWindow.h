@@ -51,6 +51,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void ReadTextTracks();
     void Step();
     void ShowFrame();
 
