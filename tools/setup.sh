@@ -8,6 +8,7 @@ TAMBRELIX_PACKAGES=(
   libsqlcipher-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   ffmpeg mediainfo
+  fonts-dejavu-core
 )
 
 missing=()
