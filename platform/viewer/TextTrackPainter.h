@@ -19,8 +19,10 @@ public:
     static QTransform Transform(const TrackMatrix &matrix);
     // Where the track's box lands on the movie's screen.
     static QRectF Bounds(const TextTrackProperties &track);
-    // The track's box as it looks before its matrix and transfer mode apply.
-    static QImage RenderBox(const TextTrackProperties &track);
     // Draws the track onto a painter whose coordinates are the movie's screen.
     static void Paint(QPainter &painter, const TextTrackProperties &track);
+
+private:
+    // The track's box as it looks before its matrix and transfer mode apply.
+    static QImage RenderBox(const TextTrackProperties &track);
 };

@@ -13,7 +13,7 @@ QString TrackTypeName(const QString &reversedMediaType)
         {"vide", "video"},         {"soun", "sound"},     {"text", "text"},     {"tmcd", "timecode"},
         {"sbtl", "subtitle"},      {"subt", "subtitle"},  {"clcp", "closed caption"},
         {"subp", "subpicture"},    {"hint", "hint"},      {"meta", "metadata"}, {"sprt", "sprite"},
-        {"musi", "music"},         {"flsh", "flash"},     {"qd3d", "3D"},       {"mpeg", "MPEG"},
+        {"musi", "music"},
     };
     QString type = reversedMediaType;
     std::reverse(type.begin(), type.end());

@@ -52,8 +52,6 @@ public:
     void Quit();
     bool IsRunning() const { return running_; }
     int WindowCount() const { return int(windows_.size()); }
-    // The open windows, the front one last.
-    QList<MovieWindow *> Windows() const { return windows_; }
     MovieWindow *FrontWindow() const;
 
     // The movie of the layer items: opened without a window, so it never
@@ -74,7 +72,7 @@ private:
     void Fail(MovieWindow *window, const QString &message);
     template <typename Edit> void EditTextTrack(int track, Edit edit);
 
-    QList<MovieWindow *> windows_;
+    QList<MovieWindow *> windows_; // the front one last
     std::unique_ptr<EditableMovie> layerMovie_;
     QStringList failures_;
     bool running_ = false;

@@ -201,6 +201,7 @@ private slots:
         QTest::newRow("3GPP") << "clip.3gp" << "video,sound,text";
         QTest::newRow("chapters, a text track already") << "chapters.mov" << "video,text,text";
         QTest::newRow("time code") << "timecode.mov" << "video,timecode,text";
+        QTest::newRow("sound only") << "song.mov" << "sound,text";
     }
 
     void aBatchMovieIsStampedInPlace()
