@@ -9,6 +9,7 @@ TAMBRELIX_PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   ffmpeg mediainfo
   clang libclang-rt-14-dev
+  fonts-dejavu-core
 )
 
 missing=()
