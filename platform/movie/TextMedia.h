@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/movie/Box.h"
-#include "platform/scripts/ColorChooser.h"
+#include "common/Rgb16.h"
 
 #include <cstdint>
 #include <string>

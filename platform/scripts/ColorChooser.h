@@ -1,20 +1,12 @@
 #pragma once
 
+#include "common/Rgb16.h"
+
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
 #include <optional>
-
-// A colour as three 16-bit components, 0 to 65535.
-struct Rgb16
-{
-    quint16 red = 0;
-    quint16 green = 0;
-    quint16 blue = 0;
-
-    bool operator==(const Rgb16 &) const = default;
-};
 
 // Lets the user choose a colour starting from the given one; nothing on cancel.
 using ColorChooser = std::function<std::optional<Rgb16>(Rgb16 start)>;
