@@ -89,21 +89,29 @@ int32_t ToFixed16(double value) { return Saturate(value * 65536.0); }
 double FromFixed30(int32_t value) { return value / 1073741824.0; }
 int32_t ToFixed30(double value) { return Saturate(value * 1073741824.0); }
 
+namespace {
+
+// The version, then the times of a movie or media header, whose widths the
+// version sets. Returns the version.
+template <class Timescale, class Duration>
+uint8_t ReadTimescaleAndDuration(ByteReader &reader, Timescale &timescale, Duration &duration)
+{
+    const uint8_t version = reader.U8();
+    reader.Skip(3);
+    const bool wide = version == 1;
+    reader.Skip(wide ? 16 : 8); // creation and modification times
+    timescale = reader.U32();
+    duration = wide ? reader.U64() : reader.U32();
+    return version;
+}
+
+} // namespace
+
 MovieHeader ReadMovieHeader(const Box &mvhd)
 {
     ByteReader reader(mvhd.payload);
     MovieHeader header;
-    header.version = reader.U8();
-    reader.Skip(3);
-    if (header.version == 1) {
-        reader.Skip(16);
-        header.timescale = reader.U32();
-        header.duration = reader.U64();
-    } else {
-        reader.Skip(8);
-        header.timescale = reader.U32();
-        header.duration = reader.U32();
-    }
+    header.version = ReadTimescaleAndDuration(reader, header.timescale, header.duration);
     reader.Skip(16); // rate, volume, reserved
     header.matrix = ReadMatrix(reader);
     reader.Skip(24); // preview, poster, selection and current times
@@ -181,17 +189,7 @@ MediaHeader ReadMediaHeader(const Box &mdhd)
 {
     ByteReader reader(mdhd.payload);
     MediaHeader header;
-    header.version = reader.U8();
-    reader.Skip(3);
-    if (header.version == 1) {
-        reader.Skip(16);
-        header.timescale = reader.U32();
-        header.duration = reader.U64();
-    } else {
-        reader.Skip(8);
-        header.timescale = reader.U32();
-        header.duration = reader.U32();
-    }
+    header.version = ReadTimescaleAndDuration(reader, header.timescale, header.duration);
     return header;
 }
 

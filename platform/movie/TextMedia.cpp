@@ -21,6 +21,19 @@ void WriteColor(ByteWriter &writer, const Rgb16 &color)
     writer.U16(color.blue);
 }
 
+// The fields that come before the style: display flags, justification,
+// background colour and the default text box.
+void ReadDisplayFields(ByteReader &fields, TextDescription &d)
+{
+    d.displayFlags = fields.U32();
+    d.justification = fields.S32();
+    d.background = ReadColor(fields);
+    d.boxTop = fields.S16();
+    d.boxLeft = fields.S16();
+    d.boxBottom = fields.S16();
+    d.boxRight = fields.S16();
+}
+
 constexpr size_t kEntryHeader = 16;
 // Display flags to the end of the style record, in the form we write.
 constexpr size_t kFixedFields = 42;
@@ -48,13 +61,7 @@ TextDescription ReadTextDescription(const Box &stsd)
             continue;
         TextDescription d = ReadTextDescription(NewTextDescriptionBox({}));
         ByteReader fields(data.first(at));
-        d.displayFlags = fields.U32();
-        d.justification = fields.S32();
-        d.background = ReadColor(fields);
-        d.boxTop = fields.S16();
-        d.boxLeft = fields.S16();
-        d.boxBottom = fields.S16();
-        d.boxRight = fields.S16();
+        ReadDisplayFields(fields, d);
         try {
             if (probe.U16() > 0) {
                 probe.Skip(2); // font number
@@ -75,13 +82,7 @@ TextDescription ReadTextDescription(const Box &stsd)
     ByteReader fields(data);
 
     TextDescription d;
-    d.displayFlags = fields.U32();
-    d.justification = fields.S32();
-    d.background = ReadColor(fields);
-    d.boxTop = fields.S16();
-    d.boxLeft = fields.S16();
-    d.boxBottom = fields.S16();
-    d.boxRight = fields.S16();
+    ReadDisplayFields(fields, d);
     fields.Skip(styleGap);
     d.styleStartChar = fields.U32();
     d.styleHeight = fields.U16();
