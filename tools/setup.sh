@@ -8,6 +8,8 @@ TAMBRELIX_PACKAGES=(
   libsqlcipher-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   ffmpeg mediainfo
+  clang libclang-rt-14-dev
+  fonts-dejavu-core
 )
 
 missing=()

@@ -69,11 +69,7 @@ bool Database::Connect()
         return false;
     // Reading the schema makes SQLCipher check the key against the file.
     if (!RunStatement(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, nullptr)) {
-        const int code = errorCode;
-        const QString message = errorMessage;
-        Close();
-        errorCode = code;
-        errorMessage = message;
+        CloseKeepingError();
         return false;
     }
     return true;
@@ -93,11 +89,7 @@ bool Database::CreateDatabaseFile()
     // cannot be created fail here.
     if (!RunStatement(QStringLiteral("PRAGMA user_version = 0"), {}, nullptr)
         || !RunStatement(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, nullptr)) {
-        const int code = errorCode;
-        const QString message = errorMessage;
-        Close();
-        errorCode = code;
-        errorMessage = message;
+        CloseKeepingError();
         return false;
     }
     return true;
@@ -122,6 +114,15 @@ bool Database::Open(int flags)
         return false;
     }
     return Succeeded();
+}
+
+void Database::CloseKeepingError()
+{
+    const int code = errorCode;
+    const QString message = errorMessage;
+    Close();
+    errorCode = code;
+    errorMessage = message;
 }
 
 void Database::Close()

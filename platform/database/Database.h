@@ -58,6 +58,8 @@ public:
 private:
     bool Open(int flags);
     void Close();
+    // Closes the connection; the error that made it fail stays readable.
+    void CloseKeepingError();
     bool Succeeded();
     bool Failed(int code);
     bool RunStatement(const QString &sql, const QVariantList &values, RecordSet *result);

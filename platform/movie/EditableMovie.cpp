@@ -1,0 +1,240 @@
+#include "platform/movie/EditableMovie.h"
+
+#include "platform/movie/DvStream.h"
+#include "platform/movie/FileMovieSource.h"
+#include "platform/movie/FourCC.h"
+#include "platform/movie/InPlaceSaver.h"
+#include "platform/movie/MovieDocument.h"
+#include "platform/movie/MovieError.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+struct EditableMovie::State
+{
+    QString path;
+    QString error;
+    std::optional<MovieDocument> document; // QuickTime and MPEG-4 files
+    std::optional<DvStreamInfo> dv;        // raw DV streams
+    bool modified = false;                 // edits that no save has written yet
+};
+
+EditableMovie::EditableMovie() : state_(std::make_unique<State>()) {}
+EditableMovie::~EditableMovie() = default;
+EditableMovie::EditableMovie(EditableMovie &&) noexcept = default;
+EditableMovie &EditableMovie::operator=(EditableMovie &&) noexcept = default;
+
+bool EditableMovie::Fail(const QString &action, const std::string &reason)
+{
+    state_->error = QStringLiteral("\"%1\" cannot be %2: %3.")
+                        .arg(QFileInfo(state_->path).fileName(), action, QString::fromStdString(reason));
+    return false;
+}
+
+bool EditableMovie::Open(const QString &path)
+{
+    state_ = std::make_unique<State>();
+    state_->path = path;
+    try {
+        if (IsDvFileName(path)) {
+            state_->dv = ProbeDvStream(path);
+        } else {
+            FileMovieSource source(path);
+            state_->document = MovieDocument::Read(source);
+        }
+    } catch (const MovieError &error) {
+        state_->document.reset();
+        state_->dv.reset();
+        return Fail("opened", error.what());
+    } catch (const std::bad_alloc &) {
+        return Fail("opened", "there is not enough memory to read its header");
+    }
+    return true;
+}
+
+QString EditableMovie::Path() const
+{
+    return state_->path;
+}
+
+QString EditableMovie::ErrorString() const
+{
+    return state_->error;
+}
+
+QSize EditableMovie::PictureSize() const
+{
+    if (state_->dv)
+        return {state_->dv->width, state_->dv->height};
+    if (!state_->document)
+        return {};
+    int width = 0;
+    int height = 0;
+    state_->document->PictureSize(width, height);
+    return {width, height};
+}
+
+double EditableMovie::Duration() const
+{
+    if (state_->dv)
+        return state_->dv->durationSeconds;
+    return state_->document ? state_->document->DurationSeconds() : 0;
+}
+
+int EditableMovie::TrackCount() const
+{
+    if (state_->dv)
+        return int(state_->dv->tracks.size());
+    return state_->document ? int(state_->document->Tracks().size()) : 0;
+}
+
+MovieTrack EditableMovie::Track(int number) const
+{
+    std::vector<TrackSummary> tracks;
+    if (state_->dv)
+        tracks = state_->dv->tracks;
+    else if (state_->document)
+        tracks = state_->document->Tracks();
+    if (number < 1 || size_t(number) > tracks.size())
+        return {};
+    const TrackSummary &summary = tracks[size_t(number - 1)];
+    MovieTrack track;
+    track.mediaType = QString::fromStdString(ReversedFourCCText(summary.handlerType));
+    track.enabled = summary.enabled;
+    track.duration = summary.durationSeconds;
+    track.layer = summary.layer;
+    track.isText = summary.isQuickTimeText;
+    return track;
+}
+
+bool EditableMovie::Editable(const QString &action)
+{
+    if (state_->dv)
+        return Fail(action, "a DV stream cannot hold a text track nor be changed in place");
+    if (!state_->document)
+        return Fail(action, "it is not open");
+    if (const std::string refusal = state_->document->InPlaceRefusal(); !refusal.empty())
+        return Fail(action, refusal);
+    return true;
+}
+
+bool EditableMovie::CanEditInPlace()
+{
+    return Editable("changed");
+}
+
+bool EditableMovie::AddTextTrack(const QString &text, const TextTrackProperties &properties)
+{
+    if (!Editable("given a text track"))
+        return false;
+    try {
+        state_->document->AddTextTrack(text.toStdString(), properties);
+        state_->modified = true;
+    } catch (const MovieError &error) {
+        return Fail("given a text track", error.what());
+    }
+    return true;
+}
+
+std::optional<TextTrackProperties> EditableMovie::TextProperties(int number)
+{
+    if (!state_->document) {
+        Fail("read", state_->dv ? "a DV stream holds no text track" : "it is not open");
+        return std::nullopt;
+    }
+    try {
+        FileMovieSource source(state_->path);
+        return state_->document->TextProperties(number, source);
+    } catch (const MovieError &error) {
+        Fail("read", error.what());
+        return std::nullopt;
+    }
+}
+
+bool EditableMovie::SetTextProperties(int number, const TextTrackProperties &properties)
+{
+    if (!Editable("changed"))
+        return false;
+    try {
+        FileMovieSource source(state_->path);
+        state_->document->SetTextProperties(number, properties, source);
+        state_->modified = true;
+    } catch (const MovieError &error) {
+        return Fail("changed", error.what());
+    }
+    return true;
+}
+
+bool EditableMovie::SetLayer(int number, int layer)
+{
+    if (!Editable("changed"))
+        return false;
+    if (layer < INT16_MIN || layer > INT16_MAX)
+        return Fail("changed", "a layer must lie between -32768 and 32767");
+    try {
+        state_->document->SetLayer(number, int16_t(layer));
+        state_->modified = true;
+    } catch (const MovieError &error) {
+        return Fail("changed", error.what());
+    }
+    return true;
+}
+
+bool EditableMovie::DeleteTrack(int number)
+{
+    if (!Editable("changed"))
+        return false;
+    try {
+        state_->document->DeleteTrack(number);
+        state_->modified = true;
+    } catch (const MovieError &error) {
+        return Fail("changed", error.what());
+    }
+    return true;
+}
+
+bool EditableMovie::Save()
+{
+    if (!Editable("saved"))
+        return false;
+    try {
+        DiskMovieFileWriter writer(state_->path);
+        return Save(writer);
+    } catch (const MovieError &error) {
+        return Fail("saved", error.what());
+    }
+}
+
+bool EditableMovie::Save(MovieFileWriter &writer)
+{
+    if (!Editable("saved"))
+        return false;
+    if (!state_->modified)
+        return true; // nothing to write: the file already is the movie
+    try {
+        // The file must still be the one whose header we hold.
+        FileMovieSource source(state_->path);
+        if (source.Size() != state_->document->Layout().boxes.back().offset + state_->document->Layout().boxes.back().size)
+            throw MovieError("it was changed by another program since it was opened");
+        SaveInPlace(state_->document->PlanSave(), writer);
+    } catch (const MovieError &error) {
+        return Fail("saved", error.what());
+    } catch (const std::bad_alloc &) {
+        return Fail("saved", "there is not enough memory");
+    }
+    const QString path = state_->path;
+    return Open(path);
+}
+
+TextTrackProperties DefaultTextTrackProperties(QSize pictureSize)
+{
+    TextTrackProperties properties;
+    properties.fontName = QStringLiteral("Helvetica");
+    properties.width = pictureSize.width() > 0 ? pictureSize.width() : 320;
+    properties.height = pictureSize.height() > 0 ? std::min(60, pictureSize.height()) : 60;
+    const double top = pictureSize.height() > 0 ? pictureSize.height() - properties.height : 0;
+    properties.matrix = TrackMatrix::Translation(0, top);
+    properties.layer = -1; // in front of the picture
+    return properties;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/movie/TextTrackProperties.h"
+
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class MovieFileWriter;
+
+// One track as the track list shows it.
+struct MovieTrack
+{
+    // The media type with its four characters reversed: "ediv" for video,
+    // "nuos" for sound, "txet" for text.
+    QString mediaType;
+    bool enabled = false;
+    double duration = 0; // seconds
+    int layer = 0;       // lower is nearer the viewer
+    bool isText = false; // a QuickTime text track, whose properties can be read and set
+};
+
+// A movie file opened for reading and editing. Opening reads the header only,
+// never the media, so a movie of any length opens at once. Edits are kept in
+// memory until Save writes them into the file in place.
+//
+// Every operation that can fail returns false (or nothing) and leaves a
+// message for the user in ErrorString(); the file is then untouched.
+class EditableMovie
+{
+public:
+    EditableMovie();
+    ~EditableMovie();
+    EditableMovie(EditableMovie &&) noexcept;
+    EditableMovie &operator=(EditableMovie &&) noexcept;
+
+    bool Open(const QString &path);
+    QString Path() const;
+    QString ErrorString() const;
+
+    // The picture size as the bounds of the enabled visual tracks through
+    // their matrices; 0 x 0 for a movie without picture.
+    QSize PictureSize() const;
+    double Duration() const; // seconds
+    int TrackCount() const;
+    // Tracks count from 1 in file order; an empty track for a bad number.
+    MovieTrack Track(int number) const;
+
+    // Whether the file can be changed in place; ErrorString() says why not.
+    bool CanEditInPlace();
+
+    // A QuickTime text track holding `text` for the whole movie. It becomes
+    // the last track.
+    bool AddTextTrack(const QString &text, const TextTrackProperties &properties);
+    // The stored properties of a QuickTime text track.
+    std::optional<TextTrackProperties> TextProperties(int number);
+    bool SetTextProperties(int number, const TextTrackProperties &properties);
+    bool SetLayer(int number, int layer);
+    // Removes the track and every reference to it.
+    bool DeleteTrack(int number);
+
+    // Writes every edit into the file in place, then reads it anew. Without
+    // edits it writes nothing.
+    bool Save();
+    // The same through a given writer (tests make its steps fail).
+    bool Save(MovieFileWriter &writer);
+
+private:
+    struct State;
+    bool Fail(const QString &action, const std::string &reason);
+    bool Editable(const QString &action);
+    std::unique_ptr<State> state_;
+};
+
+// Properties for a new text track on a movie of the given picture size: the
+// whole width, 60 pixels high at the bottom, white 12-point text on black.
+TextTrackProperties DefaultTextTrackProperties(QSize pictureSize);

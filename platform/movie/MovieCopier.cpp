@@ -1,0 +1,134 @@
+#include "platform/movie/MovieCopier.h"
+
+#include "platform/movie/EditableMovie.h"
+#include "platform/movie/FfmpegInput.h"
+#include "platform/movie/MovieError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+void CopyBytes(const QString &sourcePath, QFile &target)
+{
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly))
+        throw MovieError("it cannot be read (" + source.errorString().toStdString() + ")");
+    QByteArray buffer;
+    while (!(buffer = source.read(4 << 20)).isEmpty()) {
+        if (target.write(buffer) != buffer.size())
+            throw MovieError("the copy cannot be written (" + target.errorString().toStdString() + ")");
+    }
+    if (source.error() != QFile::NoError)
+        throw MovieError("it cannot be read (" + source.errorString().toStdString() + ")");
+}
+
+// Rewraps every stream into a QuickTime file, packets unchanged.
+void Rewrap(const QString &sourcePath, const QString &targetPath)
+{
+    FfmpegInput input(sourcePath);
+    AVFormatContext *output = nullptr;
+    if (avformat_alloc_output_context2(&output, nullptr, "mov", nullptr) < 0)
+        throw MovieError("the QuickTime writer is not available");
+    struct OutputCloser
+    {
+        AVFormatContext *context;
+        ~OutputCloser()
+        {
+            if (context->pb)
+                avio_closep(&context->pb);
+            avformat_free_context(context);
+        }
+    } closer{output};
+
+    AVFormatContext *in = input.Context();
+    std::vector<int> streamMap(in->nb_streams, -1);
+    for (unsigned i = 0; i < in->nb_streams; ++i) {
+        const AVCodecParameters *parameters = in->streams[i]->codecpar;
+        if (parameters->codec_type != AVMEDIA_TYPE_VIDEO && parameters->codec_type != AVMEDIA_TYPE_AUDIO
+            && parameters->codec_type != AVMEDIA_TYPE_SUBTITLE)
+            continue;
+        AVStream *stream = avformat_new_stream(output, nullptr);
+        if (!stream || avcodec_parameters_copy(stream->codecpar, parameters) < 0)
+            throw MovieError("its streams cannot be copied");
+        stream->codecpar->codec_tag = 0;
+        stream->time_base = in->streams[i]->time_base;
+        streamMap[i] = stream->index;
+    }
+    int result = avio_open(&output->pb, targetPath.toLocal8Bit().constData(), AVIO_FLAG_WRITE);
+    if (result < 0)
+        throw MovieError("the copy cannot be created (" + FfmpegErrorText(result) + ")");
+    result = avformat_write_header(output, nullptr);
+    if (result < 0)
+        throw MovieError("its streams cannot be put in a QuickTime movie (" + FfmpegErrorText(result) + ")");
+    AVPacket *packet = av_packet_alloc();
+    while ((result = av_read_frame(in, packet)) >= 0) {
+        const int target = streamMap[size_t(packet->stream_index)];
+        if (target >= 0) {
+            av_packet_rescale_ts(packet, in->streams[packet->stream_index]->time_base, output->streams[target]->time_base);
+            packet->stream_index = target;
+            packet->pos = -1;
+            result = av_interleaved_write_frame(output, packet);
+            if (result < 0) {
+                av_packet_free(&packet);
+                throw MovieError("the copy cannot be written (" + FfmpegErrorText(result) + ")");
+            }
+        }
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    if (result != AVERROR_EOF)
+        throw MovieError("it cannot be read to its end (" + FfmpegErrorText(result) + ")");
+    result = av_write_trailer(output);
+    if (result < 0)
+        throw MovieError("the copy cannot be finished (" + FfmpegErrorText(result) + ")");
+}
+
+}
+
+bool CopyMovie(const QString &sourcePath, const QString &targetPath, QString *error)
+{
+    const auto fail = [&](const QString &reason) {
+        if (error)
+            *error = QStringLiteral("\"%1\" cannot be copied: %2.").arg(QFileInfo(sourcePath).fileName(), reason);
+        return false;
+    };
+    EditableMovie movie;
+    if (!movie.Open(sourcePath)) {
+        if (error)
+            *error = movie.ErrorString();
+        return false;
+    }
+    const bool rewrap = !movie.CanEditInPlace();
+    QTemporaryFile temporary(QFileInfo(targetPath).absoluteDir().filePath(QStringLiteral(".tambrelix-copy-XXXXXX")));
+    if (!temporary.open())
+        return fail(QStringLiteral("the copy cannot be created (%1)").arg(temporary.errorString()));
+    try {
+        if (rewrap) {
+            temporary.close();
+            Rewrap(sourcePath, temporary.fileName());
+            if (!temporary.open())
+                throw MovieError("the copy cannot be reopened");
+        } else {
+            CopyBytes(sourcePath, temporary);
+        }
+        if (!temporary.flush() || ::fsync(temporary.handle()) != 0)
+            throw MovieError("the copy cannot be written to the disk");
+        temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(targetPath).constData()) != 0)
+            throw MovieError("the copy cannot be put in place");
+        temporary.setAutoRemove(false);
+    } catch (const MovieError &failure) {
+        return fail(QString::fromStdString(failure.what()));
+    }
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+// The writes of an in-place save. Kept this narrow so that tests can make
+// any single step fail and look at what is left on disk.
+class MovieFileWriter
+{
+public:
+    virtual ~MovieFileWriter() = default;
+    // Each throws MovieError on failure.
+    virtual void WriteAt(uint64_t offset, std::span<const uint8_t> bytes) = 0;
+    virtual void Flush() = 0;
+    virtual void Truncate(uint64_t size) = 0;
+};
+
+// Writes a file on disk through its descriptor; Flush reaches the disk.
+class DiskMovieFileWriter : public MovieFileWriter
+{
+public:
+    // Throws MovieError when the file cannot be opened for writing.
+    explicit DiskMovieFileWriter(const QString &path);
+    ~DiskMovieFileWriter() override;
+    DiskMovieFileWriter(const DiskMovieFileWriter &) = delete;
+    DiskMovieFileWriter &operator=(const DiskMovieFileWriter &) = delete;
+
+    void WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override;
+    void Flush() override;
+    void Truncate(uint64_t size) override;
+
+private:
+    int descriptor_ = -1;
+};

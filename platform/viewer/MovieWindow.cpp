@@ -1,0 +1,140 @@
+#include "platform/viewer/MovieWindow.h"
+
+#include "platform/movie/PictureDecoder.h"
+#include "platform/viewer/MovieView.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// Playback steps the picture at this pace; it is a preview, not a player of
+// every frame.
+constexpr int kStepMilliseconds = 100;
+
+int PictureLayer(const EditableMovie &movie)
+{
+    for (int number = 1; number <= movie.TrackCount(); ++number) {
+        const MovieTrack track = movie.Track(number);
+        if (track.enabled && track.mediaType == QLatin1String("ediv"))
+            return track.layer;
+    }
+    return 0;
+}
+
+}
+
+MovieWindow::MovieWindow(EditableMovie movie, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("MovieWindow"));
+
+    view_ = new MovieView(this);
+    playButton_ = new QPushButton(tr("Play"), this);
+    playButton_->setObjectName(QStringLiteral("PlayButton"));
+    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_->setObjectName(QStringLiteral("PositionSlider"));
+    playback_ = new QTimer(this);
+    playback_->setObjectName(QStringLiteral("PlaybackTimer"));
+    playback_->setInterval(kStepMilliseconds);
+
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(playButton_);
+    controls->addWidget(slider_, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->addWidget(view_, 0, Qt::AlignHCenter);
+    layout->addLayout(controls);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumWidth(240);
+
+    connect(playButton_, &QPushButton::clicked, this, [this] { IsPlaying() ? Pause() : Play(); });
+    connect(slider_, &QSlider::valueChanged, this, [this](int milliseconds) { ShowTime(milliseconds / 1000.0); });
+    connect(playback_, &QTimer::timeout, this, &MovieWindow::Step);
+
+    SetMovie(std::move(movie));
+}
+
+void MovieWindow::SetMovie(EditableMovie movie)
+{
+    Pause();
+    movie_ = std::move(movie);
+    failed_ = false;
+    setWindowTitle(QFileInfo(movie_.Path()).fileName());
+    slider_->setRange(0, int(std::lround(std::max(0.0, movie_.Duration()) * 1000)));
+    frame_.pictureLayer = PictureLayer(movie_);
+    ReadTextTracks();
+    ShowTime(0);
+}
+
+void MovieWindow::ReloadTracks()
+{
+    ReadTextTracks();
+    ShowFrame();
+}
+
+void MovieWindow::ReadTextTracks()
+{
+    frame_.textTracks.clear();
+    for (int number = 1; number <= movie_.TrackCount(); ++number) {
+        if (!movie_.Track(number).isText)
+            continue;
+        if (const std::optional<TextTrackProperties> track = movie_.TextProperties(number))
+            frame_.textTracks.push_back(*track);
+    }
+}
+
+void MovieWindow::ShowTime(double seconds)
+{
+    position_ = std::clamp(seconds, 0.0, std::max(0.0, movie_.Duration()));
+    // A movie without picture (sound only) shows its text tracks alone.
+    frame_.picture = DecodePicture(movie_.Path(), position_, nullptr);
+    const QSignalBlocker blocker(slider_);
+    slider_->setValue(int(std::lround(position_ * 1000)));
+    ShowFrame();
+}
+
+void MovieWindow::ShowFrame()
+{
+    view_->SetImage(frame_.Compose());
+}
+
+void MovieWindow::Play()
+{
+    if (position_ >= movie_.Duration())
+        ShowTime(0);
+    playback_->start();
+    playButton_->setText(tr("Pause"));
+}
+
+void MovieWindow::Pause()
+{
+    playback_->stop();
+    playButton_->setText(tr("Play"));
+}
+
+bool MovieWindow::IsPlaying() const
+{
+    return playback_->isActive();
+}
+
+void MovieWindow::Step()
+{
+    ShowTime(position_ + kStepMilliseconds / 1000.0);
+    if (position_ >= movie_.Duration())
+        Pause();
+}
+
+void MovieWindow::closeEvent(QCloseEvent *event)
+{
+    playback_->stop();
+    event->accept();
+    emit Closed(this);
+}

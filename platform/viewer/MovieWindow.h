@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/movie/EditableMovie.h"
+#include "platform/viewer/MovieFrame.h"
+
+#include <QWidget>
+
+class MovieView;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+// A top-level window showing one open movie: its picture at its natural size
+// with every text track drawn over it, a play/pause button and a position
+// slider. It holds the movie's unsaved edits until the viewer saves them.
+class MovieWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Takes a movie that is already open.
+    explicit MovieWindow(EditableMovie movie, QWidget *parent = nullptr);
+
+    // Shows another opened movie in this window, dropping every unsaved edit
+    // of the one it showed.
+    void SetMovie(EditableMovie movie);
+    EditableMovie &Movie() { return movie_; }
+    const EditableMovie &Movie() const { return movie_; }
+
+    // Reads the text tracks anew after an edit and draws them.
+    void ReloadTracks();
+    // Shows the movie at the given time, in seconds.
+    void ShowTime(double seconds);
+    double Position() const { return position_; }
+    // The frame shown now, composed as the window draws it.
+    QImage RenderedFrame() const { return frame_.Compose(); }
+
+    void Play();
+    void Pause();
+    bool IsPlaying() const;
+
+    // A script's edit of this movie failed: saving it would not give what
+    // was asked for, so the file must stay as it is.
+    void MarkFailed() { failed_ = true; }
+    bool HasFailed() const { return failed_; }
+
+signals:
+    void Closed(MovieWindow *window);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void ReadTextTracks();
+    void Step();
+    void ShowFrame();
+
+    EditableMovie movie_;
+    MovieFrame frame_;
+    double position_ = 0;
+    bool failed_ = false;
+    MovieView *view_ = nullptr;
+    QPushButton *playButton_ = nullptr;
+    QSlider *slider_ = nullptr;
+    QTimer *playback_ = nullptr;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/movie/TextTrackProperties.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QTransform>
+
+class QPainter;
+
+// Draws a text track over a movie's picture from the properties stored in it:
+// its box at its matrix, the background unless keyed, the text in its font,
+// size, colour and justification, the drop shadow, and its transfer mode and
+// transparency as closely as QPainter's composition allows.
+class TextTrackPainter
+{
+public:
+    // The track's matrix as a painter transform.
+    static QTransform Transform(const TrackMatrix &matrix);
+    // Where the track's box lands on the movie's screen.
+    static QRectF Bounds(const TextTrackProperties &track);
+    // Draws the track onto a painter whose coordinates are the movie's screen.
+    static void Paint(QPainter &painter, const TextTrackProperties &track);
+
+private:
+    // The track's box as it looks before its matrix and transfer mode apply.
+    static QImage RenderBox(const TextTrackProperties &track);
+};

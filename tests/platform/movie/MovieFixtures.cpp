@@ -1,0 +1,53 @@
+#include "MovieFixtures.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace MovieFixtures {
+
+QString Copy(const QTemporaryDir &dir, const QString &name)
+{
+    const QString target = dir.filePath(name);
+    QFile::remove(target);
+    if (!QFile::copy(QStringLiteral(MOVIE_FIXTURES "/") + name, target))
+        qFatal("fixture %s is missing", qPrintable(name));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+ToolRun Run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString StreamMd5(const QString &path, int index)
+{
+    return Run("ffmpeg", {"-nostdin", "-v", "error", "-i", path, "-map", QStringLiteral("0:%1").arg(index), "-c",
+                          "copy", "-f", "md5", "-"})
+        .out.trimmed();
+}
+
+QString ReadWarnings(const QString &path)
+{
+    const ToolRun run = Run("ffmpeg", {"-nostdin", "-v", "warning", "-i", path, "-map", "0", "-c", "copy", "-f", "null", "-"});
+    return run.err.trimmed() + (run.exitCode == 0 ? "" : " (exit code " + QString::number(run.exitCode) + ")");
+}
+
+}

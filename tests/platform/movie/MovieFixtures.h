@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The small movies made by make_fixtures.sh, and the outside readers that
+// check what the engine writes.
+namespace MovieFixtures {
+
+// A fresh copy of the fixture `name` inside `dir`.
+QString Copy(const QTemporaryDir &dir, const QString &name);
+QByteArray ReadAll(const QString &path);
+void WriteAll(const QString &path, const QByteArray &bytes);
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+ToolRun Run(const QString &program, const QStringList &arguments);
+
+// The MD5 of stream `index`'s packets, copied out unchanged.
+QString StreamMd5(const QString &path, int index);
+// What ffmpeg says while reading every packet, at warning level.
+QString ReadWarnings(const QString &path);
+
+}

@@ -1,0 +1,43 @@
+#!/bin/sh
+# Makes the small test movies into the folder given as the only argument.
+# Every run gives the same bytes: one thread, no timestamps, no encoder tags.
+set -eu
+out=$1
+script=$(readlink -f "$0")
+mkdir -p "$out"
+cd "$out"
+# Made once, and again whenever this script changes.
+[ -f .complete ] && [ .complete -nt "$script" ] && exit 0
+
+ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
+bitexact="-fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1"
+video="-f lavfi -i testsrc=size=64x48:rate=10:duration=2"
+sound="-f lavfi -i sine=frequency=440:sample_rate=8000:duration=2"
+
+# H.264 and AAC in QuickTime, header after the media.
+ff $video $sound $bitexact -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 16k h264_aac.mov
+# MPEG-4 video and AAC, header before the media.
+ff $video $sound $bitexact -c:v mpeg4 -q:v 10 -c:a aac -b:a 16k -movflags +faststart mpeg4_faststart.mp4
+# 3GPP with MPEG-4 video.
+ff $video $sound $bitexact -c:v mpeg4 -q:v 10 -c:a aac -b:a 16k clip.3gp
+# A second sound track, which the writer leaves disabled.
+ff $video $sound $sound $bitexact -map 0 -map 1 -map 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p \
+   -c:a aac -b:a 16k disabled_sound.mov
+# A time-code track.
+ff $video $bitexact -c:v libx264 -preset ultrafast -pix_fmt yuv420p -timecode 01:00:00:00 timecode.mov
+# Chapters, which become a text track that the video refers to.
+printf ';FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=One\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Two\n' > chapters.txt
+ff $video -f ffmetadata -i chapters.txt $bitexact -map 0 -map_chapters 1 -c:v libx264 -preset ultrafast \
+   -pix_fmt yuv420p chapters.mov
+# A fragmented movie.
+ff $video $bitexact -c:v libx264 -preset ultrafast -pix_fmt yuv420p -movflags frag_keyframe+empty_moov fragmented.mp4
+# Sound only, with cover art.
+ff -f lavfi -i color=c=red:size=32x32:duration=1 -frames:v 1 $bitexact cover.png
+ff $sound -i cover.png $bitexact -map 0 -map 1 -c:a aac -b:a 16k -c:v png -disposition:v attached_pic song.mp4
+# Sound only.
+ff $sound $bitexact -c:a aac -b:a 16k song.mov
+# Raw DV.
+ff -f lavfi -i testsrc=size=720x480:rate=30000/1001:duration=0.2 -f lavfi -i sine=sample_rate=48000:duration=0.2 \
+   $bitexact -c:v dvvideo -pix_fmt yuv411p -c:a pcm_s16le -ac 2 -f dv clip.dv
+rm -f chapters.txt cover.png
+touch .complete

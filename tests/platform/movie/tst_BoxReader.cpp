@@ -1,0 +1,332 @@
+#include "platform/movie/Box.h"
+#include "platform/movie/FourCC.h"
+#include "platform/movie/HeaderBoxes.h"
+#include "platform/movie/MemoryMovieSource.h"
+#include "platform/movie/MovieDocument.h"
+#include "platform/movie/MovieError.h"
+#include "platform/movie/TextMedia.h"
+#include "platform/movie/TopLevelLayout.h"
+
+#include <QSize>
+#include <QTest>
+
+
+Q_DECLARE_METATYPE(Bytes)
+
+namespace {
+
+using MemorySource = MemoryMovieSource;
+
+Bytes Raw(std::initializer_list<uint32_t> words)
+{
+    Bytes bytes;
+    ByteWriter writer(bytes);
+    for (uint32_t word : words)
+        writer.U32(word);
+    return bytes;
+}
+
+Bytes Serialized(const Box &box)
+{
+    Bytes bytes;
+    AppendBox(bytes, box);
+    return bytes;
+}
+
+Box MovieHeaderV1(uint32_t timescale, uint64_t duration, uint32_t nextTrackId)
+{
+    Bytes payload;
+    ByteWriter writer(payload);
+    writer.U32(0x01000000);
+    writer.Zeros(16);
+    writer.U32(timescale);
+    writer.U64(duration);
+    writer.Zeros(16);
+    for (uint32_t value : {0x10000u, 0u, 0u, 0u, 0x10000u, 0u, 0u, 0u, 0x40000000u})
+        writer.U32(value);
+    writer.Zeros(24);
+    writer.U32(nextTrackId);
+    return Box::Leaf(FourCC("mvhd"), payload);
+}
+
+Box TrackHeaderV1(uint32_t trackId, uint64_t duration, int16_t layer, uint32_t flags = 3)
+{
+    Bytes payload;
+    ByteWriter writer(payload);
+    writer.U32(0x01000000 | flags);
+    writer.Zeros(16);
+    writer.U32(trackId);
+    writer.Zeros(4);
+    writer.U64(duration);
+    writer.Zeros(8);
+    writer.S16(layer);
+    writer.Zeros(6);
+    for (uint32_t value : {0x10000u, 0u, 0u, 0u, 0x10000u, 0u, 0x50000u, 0x60000u, 0x40000000u})
+        writer.U32(value);
+    writer.U32(320u << 16);
+    writer.U32(240u << 16);
+    return Box::Leaf(FourCC("tkhd"), payload);
+}
+
+Box Trak(Box tkhd, uint32_t handler, std::vector<Box> extra = {})
+{
+    std::vector<Box> children{std::move(tkhd)};
+    for (Box &box : extra)
+        children.push_back(std::move(box));
+    children.push_back(Box::Container(FourCC("mdia"), {NewMediaHeader(600, 600ull << 32),
+                                                       NewHandler(FourCC("mhlr"), handler, "")}));
+    return Box::Container(FourCC("trak"), std::move(children));
+}
+
+// A movie with version 1 headers everywhere: a video track, and a sound track
+// that refers to the video through tref.
+Bytes VersionOneMovie()
+{
+    Box moov = Box::Container(FourCC("moov"), {
+        MovieHeaderV1(1000, 5'000'000'000ull, 3),
+        Trak(TrackHeaderV1(1, 5'000'000'000ull, -2), FourCC("vide")),
+        Trak(TrackHeaderV1(2, 2'500'000'000ull, 0, 2), FourCC("soun"),
+             {Box::Container(FourCC("tref"), {NewTrackIds(FourCC("sync"), {1})})}),
+    });
+    Bytes file = Serialized(Box::Leaf(FourCC("ftyp"), Raw({FourCC("qt  "), 0})));
+    const Bytes media = Serialized(Box::Leaf(FourCC("mdat"), Bytes(1000, 0xab)));
+    file.insert(file.end(), media.begin(), media.end());
+    const Bytes header = Serialized(moov);
+    file.insert(file.end(), header.begin(), header.end());
+    return file;
+}
+
+}
+
+class TestBoxReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void boxSizesAreBoundedByTheirParent_data()
+    {
+        QTest::addColumn<Bytes>("bytes");
+        QTest::addColumn<int>("boxes"); // -1: refused
+
+        QTest::newRow("32-bit size") << Raw({12, FourCC("free"), 7}) << 1;
+        QTest::newRow("64-bit size") << Raw({1, FourCC("free"), 0, 20, 9}) << 1;
+        QTest::newRow("zero terminator at the end") << Raw({8, FourCC("free"), 0}) << 1;
+        QTest::newRow("junk at the end") << Raw({8, FourCC("free"), 5}) << -1;
+        QTest::newRow("size smaller than its header") << Raw({4, FourCC("free")}) << -1;
+        QTest::newRow("64-bit size smaller than its header") << Raw({1, FourCC("free"), 0, 8}) << -1;
+        QTest::newRow("size past the end") << Raw({16, FourCC("free"), 0}) << -1;
+        QTest::newRow("64-bit size that overflows") << Raw({1, FourCC("free"), 0xffffffff, 0xfffffff0}) << -1;
+        QTest::newRow("size 0 inside the header") << Raw({0, FourCC("free")}) << -1;
+        QTest::newRow("child past its container") << Raw({16, FourCC("trak"), 12, FourCC("tkhd")}) << -1;
+        Bytes nested;
+        for (int level = 40; level > 0; --level) {
+            const Bytes inner = nested;
+            nested = Raw({uint32_t(8 + inner.size()), FourCC("trak")});
+            nested.insert(nested.end(), inner.begin(), inner.end());
+        }
+        QTest::newRow("containers nested forty deep") << nested << -1;
+    }
+
+    void boxSizesAreBoundedByTheirParent()
+    {
+        QFETCH(Bytes, bytes);
+        QFETCH(int, boxes);
+        try {
+            const auto parsed = ParseBoxes(bytes);
+            QCOMPARE(int(parsed.size()), boxes);
+        } catch (const MovieError &) {
+            QCOMPARE(boxes, -1);
+        }
+    }
+
+    void topLevelScanReadsHeadersOnly()
+    {
+        // A last box of size 0 runs to the end of the file.
+        Bytes file = Raw({8, FourCC("ftyp"), 0, FourCC("mdat")});
+        file.resize(file.size() + 100000, 0x55);
+        MemorySource source(file);
+        const TopLevelLayout layout = ScanTopLevel(source);
+        QCOMPARE(int(layout.boxes.size()), 2);
+        QVERIFY(layout.boxes[1].sizeToEnd);
+        QCOMPARE(layout.boxes[1].size, uint64_t(100008));
+        QVERIFY(!layout.truncated);
+        QVERIFY(source.BytesRead() <= 32);
+
+        Bytes cut = Raw({8, FourCC("ftyp"), 500, FourCC("mdat"), 1});
+        MemorySource cutSource(cut);
+        QVERIFY(ScanTopLevel(cutSource).truncated);
+    }
+
+    void anythingElseIsNotAMovie_data()
+    {
+        QTest::addColumn<Bytes>("bytes");
+        QTest::newRow("empty") << Bytes{};
+        QTest::newRow("JPEG") << Bytes{0xff, 0xd8, 0xff, 0xe0, 0, 0x10, 'J', 'F', 'I', 'F', 0, 1};
+        QTest::newRow("text") << Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'};
+        QTest::newRow("no movie header") << Raw({16, FourCC("ftyp"), FourCC("qt  "), 0, 8, FourCC("mdat")});
+        QTest::newRow("compressed header")
+            << Serialized(Box::Container(FourCC("moov"), {Box::Leaf(FourCC("cmov"), Raw({0}))}));
+    }
+
+    void anythingElseIsNotAMovie()
+    {
+        QFETCH(Bytes, bytes);
+        MemorySource source(bytes);
+        QVERIFY_THROWS_EXCEPTION(MovieError, MovieDocument::Read(source));
+    }
+
+    void versionOneHeadersAreRead()
+    {
+        MemorySource source(VersionOneMovie());
+        const MovieDocument document = MovieDocument::Read(source);
+        QCOMPARE(document.DurationSeconds(), 5'000'000.0);
+        const auto tracks = document.Tracks();
+        QCOMPARE(int(tracks.size()), 2);
+        QCOMPARE(tracks[0].layer, int16_t(-2));
+        QCOMPARE(tracks[0].durationSeconds, 5'000'000.0);
+        QCOMPARE(tracks[1].durationSeconds, 2'500'000.0);
+        QVERIFY(tracks[0].enabled);
+        QVERIFY(!tracks[1].enabled);
+        int width = 0;
+        int height = 0;
+        document.PictureSize(width, height);
+        QCOMPARE(width, 320);
+        QCOMPARE(height, 240);
+        // Only the header was read, never the media.
+        QVERIFY(source.BytesRead() < 16 * 3 + BoxSize(document.Moov()));
+
+        // A new track takes the next free ID, and the version 1 header
+        // counts on from it.
+        MovieDocument edited = document;
+        TextTrackProperties turned;
+        turned.width = 100;
+        turned.height = 20;
+        turned.matrix.RotateRight(100, 20);
+        edited.AddTextTrack("text", turned);
+        QCOMPARE(edited.Tracks().back().trackId, 3u);
+        // The picture is the bounds of the enabled tracks through their
+        // matrices: the video at (5, 6) and the turned text from y = -40.
+        edited.PictureSize(width, height);
+        QCOMPARE(QSize(width, height), QSize(320, 286));
+        MemorySource saved(edited.PlanSave().appended);
+        QCOMPARE(ReadMovieHeader(*MovieDocument::Read(saved).Moov().Child(FourCC("mvhd"))).nextTrackId, 4u);
+    }
+
+    void trackHeaderWritesKeepTheirVersion()
+    {
+        for (Box tkhd : {TrackHeaderV1(7, 10, 4), NewTrackHeader({0, 3, 7, 10, 4, {}, 320, 240})}) {
+            const uint8_t version = tkhd.payload[0];
+            TrackHeader header = ReadTrackHeader(tkhd);
+            header.layer = -5;
+            header.flags = 2;
+            header.matrix.FlipHorizontally(header.width, header.height);
+            WriteTrackHeader(tkhd, header);
+            const TrackHeader back = ReadTrackHeader(tkhd);
+            QCOMPARE(tkhd.payload[0], version);
+            QCOMPARE(back.layer, int16_t(-5));
+            QCOMPARE(back.flags, 2u);
+            QCOMPARE(back.trackId, 7u);
+            QVERIFY(back.matrix == header.matrix);
+            QCOMPARE(back.width, 320.0);
+        }
+    }
+
+    void chunkOffsetsUseSixtyFourBitsOnlyWhenNeeded()
+    {
+        const Box small = NewChunkOffsets({8, UINT32_MAX});
+        QCOMPARE(small.type, FourCC("stco"));
+        const Box large = NewChunkOffsets({8, uint64_t(UINT32_MAX) + 1});
+        QCOMPARE(large.type, FourCC("co64"));
+        QCOMPARE(ReadChunkOffsets(large), (std::vector<uint64_t>{8, uint64_t(UINT32_MAX) + 1}));
+        // A count that the box cannot hold is refused before anything is allocated.
+        const Box absurd = Box::Leaf(FourCC("stco"), Raw({0, 0xfffffff0, 8}));
+        QVERIFY_THROWS_EXCEPTION(MovieError, ReadChunkOffsets(absurd));
+        QVERIFY_THROWS_EXCEPTION(MovieError, ReadSampleToChunk(Box::Leaf(FourCC("stsc"), Raw({0, 0x20000000}))));
+    }
+
+    void textDescriptionReadsBothStyleForms()
+    {
+        TextDescription written;
+        written.displayFlags = DisplayFlags::DropShadow;
+        written.justification = -1;
+        written.background = {1, 2, 3};
+        written.boxBottom = 60;
+        written.boxRight = 480;
+        written.fontSize = 24;
+        written.foreground = {4, 5, 6};
+        written.fontName = "Courier";
+        const Box ours = NewTextDescriptionBox(written);
+        // The same with one more reserved byte before the style.
+        Box longer = ours;
+        longer.payload.insert(longer.payload.begin() + 8 + 16 + 22, 0);
+        PutU32(longer.payload, 8, ReadTextDescription(ours).fontName.size() + 16 + 43 + 1);
+        for (const Box &box : {ours, longer}) {
+            const TextDescription read = ReadTextDescription(box);
+            QCOMPARE(read.justification, -1);
+            QCOMPARE(read.background, (Rgb16{1, 2, 3}));
+            QCOMPARE(read.fontSize, uint16_t(24));
+            QCOMPARE(read.foreground, (Rgb16{4, 5, 6}));
+            QCOMPARE(read.fontName, std::string("Courier"));
+        }
+    }
+
+    void textSampleKeepsForeignStyling()
+    {
+        TextSample sample;
+        sample.text = "Stamp \xc3\xa9";
+        sample.shadowOffsetX = -3;
+        sample.shadowOpacity = 256;
+        sample.otherBoxes.push_back(Box::Leaf(FourCC("styl"), Raw({0})));
+        const TextSample back = ReadTextSample(WriteTextSample(sample));
+        QCOMPARE(back.text, sample.text);
+        QCOMPARE(back.shadowOffsetX, int16_t(-3));
+        QCOMPARE(back.shadowOpacity, uint16_t(256));
+        QCOMPARE(int(back.otherBoxes.size()), 1);
+        QCOMPARE(back.otherBoxes[0].type, FourCC("styl"));
+        // A length past the sample's end is refused, not read beyond.
+        QVERIFY_THROWS_EXCEPTION(MovieError, ReadTextSample(Bytes{0x10, 0x00, 'a'}));
+    }
+
+    void deletingATrackDropsEveryReferenceToIt()
+    {
+        // An initial object descriptor listing tracks 1 and 2.
+        const Bytes iodsPayload{0, 0, 0, 0, 0x10, 0x80, 0x80, 0x80, 25, 0x00, 0x4f, 1, 2, 3, 4, 5,
+                                0x0e, 0x80, 0x80, 0x80, 4, 0, 0, 0, 1,
+                                0x0e, 0x80, 0x80, 0x80, 4, 0, 0, 0, 2};
+        Bytes file = VersionOneMovie();
+        MemorySource source(file);
+        MovieDocument document = MovieDocument::Read(source);
+        Box &moov = const_cast<Box &>(document.Moov());
+        moov.children.push_back(Box::Leaf(FourCC("iods"), iodsPayload));
+        document.DeleteTrack(1);
+
+        const auto tracks = document.Tracks();
+        QCOMPARE(int(tracks.size()), 1);
+        QCOMPARE(tracks[0].trackId, 2u);
+        QVERIFY(!document.Moov().Find({FourCC("trak"), FourCC("tref")}));
+        const Box *iods = document.Moov().Child(FourCC("iods"));
+        const Bytes expected{0, 0, 0, 0, 0x10, 0x80, 0x80, 0x80, 16, 0x00, 0x4f, 1, 2, 3, 4, 5,
+                             0x0e, 0x80, 0x80, 0x80, 4, 0, 0, 0, 2};
+        QCOMPARE(iods->payload, expected);
+    }
+
+    void savePlanAppendsAndRetiresEveryOldHeader()
+    {
+        Bytes file = VersionOneMovie();
+        // A stale second header, as a save cut short by a crash leaves it.
+        const Bytes again = Serialized(MovieDocument::Read(*std::make_unique<MemorySource>(file)).Moov());
+        file.insert(file.end(), again.begin(), again.end());
+        MemorySource source(file);
+        MovieDocument document = MovieDocument::Read(source);
+        document.SetLayer(1, 9);
+        const SavePlan plan = document.PlanSave();
+        QCOMPARE(plan.originalSize, uint64_t(file.size()));
+        QCOMPARE(int(plan.retireOffsets.size()), 2);
+        // The first header, the one readers see, is retired last.
+        QVERIFY(plan.retireOffsets[0] > plan.retireOffsets[1]);
+        QCOMPARE(file[plan.retireOffsets[1]], uint8_t('m'));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBoxReader)
+#include "tst_BoxReader.moc"

@@ -1,0 +1,462 @@
+#include "MovieFixtures.h"
+
+#include "platform/movie/EditableMovie.h"
+#include "platform/movie/FileMovieSource.h"
+#include "platform/movie/FourCC.h"
+#include "platform/movie/Movie.h"
+#include "platform/movie/MovieDocument.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTest>
+
+using namespace MovieFixtures;
+
+namespace {
+
+// The listing of a movie: "type enabled/disabled seconds layer" per track.
+QStringList Listing(const EditableMovie &movie)
+{
+    QStringList rows;
+    for (int number = 1; number <= movie.TrackCount(); ++number) {
+        const MovieTrack track = movie.Track(number);
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(track.mediaType, track.enabled ? "on" : "off")
+                    .arg(track.duration, 0, 'g', 3)
+                    .arg(track.layer);
+    }
+    return rows;
+}
+
+int StreamCount(const QString &path)
+{
+    return Run("ffprobe", {"-v", "error", "-show_entries", "stream=index", "-of", "csv=p=0", path})
+        .out.split('\n', Qt::SkipEmptyParts)
+        .size();
+}
+
+// The text of a subtitle stream as ffmpeg decodes it.
+QString DecodedText(const QString &path, int stream)
+{
+    return Run("ffmpeg", {"-nostdin", "-v", "error", "-i", path, "-map", QStringLiteral("0:%1").arg(stream), "-f",
+                          "srt", "-"})
+        .out;
+}
+
+// mediainfo's box dump, from the given track header on.
+QString TrackDump(const QString &path, int trackId)
+{
+    const QString dump = Run("mediainfo", {"--Details=1", path}).out;
+    const QRegularExpression start(QStringLiteral("Track ID:\\s+%1 \\(").arg(trackId));
+    const qsizetype at = dump.indexOf(start);
+    return at < 0 ? QString() : dump.mid(at, 12000);
+}
+
+QString Field(const QString &dump, const QString &name)
+{
+    const QRegularExpression line(QRegularExpression::escape(name) + QStringLiteral(":\\s+([^\\n]*)"));
+    return line.match(dump).captured(1).trimmed();
+}
+
+TextTrackProperties Styled(QSize picture)
+{
+    TextTrackProperties p = DefaultTextTrackProperties(picture);
+    p.fontName = "Courier";
+    p.keyed = true;
+    p.dropShadow = true;
+    p.shadowOffsetX = 3;
+    p.shadowOffsetY = -2;
+    p.shadowOpacity = 200;
+    p.justification = TextJustification::Right;
+    p.highlight = {1000, 2000, 3000};
+    p.foreground = {65535, 0, 0};
+    p.background = {13107, 13107, 13107};
+    p.textSize = 18;
+    p.width = 40;
+    p.height = 20;
+    p.graphicsMode = GraphicsModeForTransferCode(3);
+    p.opColor = OpColorForTransparency(25);
+    p.layer = -3;
+    p.matrix = TrackMatrix::Translation(8, 12);
+    p.matrix.FlipHorizontally(p.width, p.height);
+    return p;
+}
+
+}
+
+class TestEditableMovie : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private slots:
+    void listsEveryAcceptedType_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QStringList>("tracks");
+
+        QTest::newRow("QuickTime, H.264 and AAC") << "h264_aac.mov" << QSize(64, 48)
+                                                  << QStringList{"ediv on 2 0", "nuos on 2 0"};
+        QTest::newRow("MPEG-4, header first") << "mpeg4_faststart.mp4" << QSize(64, 48)
+                                              << QStringList{"ediv on 2 0", "nuos on 2 0"};
+        QTest::newRow("3GPP") << "clip.3gp" << QSize(64, 48) << QStringList{"ediv on 2 0", "nuos on 2 0"};
+        QTest::newRow("disabled track") << "disabled_sound.mov" << QSize(64, 48)
+                                        << QStringList{"ediv on 2 0", "nuos on 2 0", "nuos off 2 0"};
+        QTest::newRow("time code") << "timecode.mov" << QSize(64, 48) << QStringList{"ediv on 2 0", "dcmt off 2 0"};
+        QTest::newRow("chapter text") << "chapters.mov" << QSize(64, 48) << QStringList{"ediv on 2 0", "txet off 2 0"};
+        QTest::newRow("sound only") << "song.mov" << QSize(0, 0) << QStringList{"nuos on 2 0"};
+        QTest::newRow("sound with cover art") << "song.mp4" << QSize(0, 0) << QStringList{"nuos on 2 0"};
+        QTest::newRow("DV") << "clip.dv" << QSize(720, 480) << QStringList{"ediv on 0.167 0", "nuos on 0.167 0"};
+    }
+
+    void listsEveryAcceptedType()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QSize, picture);
+        QFETCH(QStringList, tracks);
+        EditableMovie movie;
+        QVERIFY2(movie.Open(QStringLiteral(MOVIE_FIXTURES "/") + fixture), qPrintable(movie.ErrorString()));
+        QCOMPARE(movie.PictureSize(), picture);
+        QCOMPARE(Listing(movie), tracks);
+        QCOMPARE(movie.Track(0).mediaType, QString());
+        QCOMPARE(movie.Track(movie.TrackCount() + 1).mediaType, QString());
+
+        Movie plain;
+        QVERIFY(plain.Open(QStringLiteral(MOVIE_FIXTURES "/") + fixture));
+        QCOMPARE(plain.PictureSize(), picture);
+    }
+
+    void openingReadsTheHeaderOnly()
+    {
+        for (const char *name : {"h264_aac.mov", "mpeg4_faststart.mp4"}) {
+            FileMovieSource source(QStringLiteral(MOVIE_FIXTURES "/") + name);
+            const MovieDocument document = MovieDocument::Read(source);
+            const uint64_t header = BoxSize(document.Moov());
+            QVERIFY2(source.BytesRead() <= header + 16 * document.Layout().boxes.size(), name);
+            QVERIFY(source.BytesRead() < source.Size() / 2);
+        }
+    }
+
+    void addedTextTrackIsReadByOutsideReaders_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("QuickTime") << "h264_aac.mov";
+        QTest::newRow("MPEG-4, header first") << "mpeg4_faststart.mp4";
+        QTest::newRow("3GPP") << "clip.3gp";
+    }
+
+    void addedTextTrackIsReadByOutsideReaders()
+    {
+        QFETCH(QString, fixture);
+        const QString path = Copy(dir, fixture);
+        const QStringList before = {StreamMd5(path, 0), StreamMd5(path, 1)};
+        const qint64 sizeBefore = QFileInfo(path).size();
+
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        const TextTrackProperties style = Styled(movie.PictureSize());
+        QVERIFY2(movie.AddTextTrack(QString::fromUtf8("Démo © 2024"), style), qPrintable(movie.ErrorString()));
+        QVERIFY2(movie.Save(), qPrintable(movie.ErrorString()));
+        QCOMPARE(movie.TrackCount(), 3);
+        QCOMPARE(movie.Track(3).mediaType, QString("txet"));
+        // The file grew by about the header and the text, never the media.
+        QVERIFY(QFileInfo(path).size() - sizeBefore < 4096);
+
+        QCOMPARE(StreamCount(path), 3);
+        const auto probe = Run("ffprobe", {"-v", "error", "-select_streams", "2", "-show_entries",
+                                           "stream=codec_tag_string,codec_type", "-of", "csv=p=0", path});
+        QCOMPARE(probe.out.trimmed(), QString("subtitle,text"));
+        QVERIFY2(DecodedText(path, 2).contains(QString::fromUtf8("Démo © 2024")), qPrintable(DecodedText(path, 2)));
+        QCOMPARE(QStringList({StreamMd5(path, 0), StreamMd5(path, 1)}), before);
+        QCOMPARE(ReadWarnings(path), QString());
+
+        const QString dump = TrackDump(path, 3);
+        QVERIFY(!dump.isEmpty());
+        QCOMPARE(Field(dump, "Layer"), QString("65533 (0xFFFD)"));
+        QCOMPARE(Field(dump, "a (width scale)"), QString("-1.000"));
+        QCOMPARE(Field(dump, "x (position left)"), QString("48.000"));
+        QCOMPARE(Field(dump, "y (position top)"), QString("12.000"));
+        QCOMPARE(Field(dump, "Track width"), QString("40.000"));
+        QCOMPARE(Field(dump, "Graphics mode"), QString("32 (0x0020)"));
+        QCOMPARE(Field(dump, "Opcolor (red)"), QString("49151 (0xBFFF)"));
+        QCOMPARE(Field(dump, "Drop shadow"), QString("Yes"));
+        QCOMPARE(Field(dump, "Key text"), QString("Yes"));
+        QCOMPARE(Field(dump, "Text justification"), QString("4294967295 (0xFFFFFFFF)"));
+        QCOMPARE(Field(dump, "Background color (Red)"), QString("13107 (0x3333)"));
+        QCOMPARE(Field(dump, "right"), QString("40 (0x0028)"));
+        QCOMPARE(Field(dump, "Foreground color (Red)"), QString("65535 (0xFFFF)"));
+        QCOMPARE(Field(dump, "Text name"), QString("Courier"));
+    }
+
+    void textPropertiesReadBackAsWritten()
+    {
+        const QString path = Copy(dir, "h264_aac.mov");
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        TextTrackProperties style = Styled(movie.PictureSize());
+        QVERIFY(movie.AddTextTrack("first", style));
+        QVERIFY(movie.Save());
+
+        // Restyle the saved track: every field changes and survives a save.
+        style.text = QString::fromUtf8("zweiter Text ü");
+        style.fontName = "Times";
+        style.keyed = false;
+        style.shadowOffsetY = 5;
+        style.shadowOpacity = 0;
+        style.justification = TextJustification::Centre;
+        style.highlight = {7, 8, 9};
+        style.foreground = {1, 2, 3};
+        style.background = {4, 5, 6};
+        style.textSize = 30;
+        style.width = 64;
+        style.height = 16;
+        style.graphicsMode = GraphicsModeForTransferCode(9);
+        style.opColor = OpColorForTransparency(100);
+        style.layer = 2;
+        style.enabled = false;
+        style.matrix.ResetToTranslation();
+        style.matrix.Rotate(30, style.width, style.height);
+        QVERIFY(movie.SetTextProperties(3, style));
+        QVERIFY(movie.Save());
+
+        EditableMovie reopened;
+        QVERIFY(reopened.Open(path));
+        const auto read = reopened.TextProperties(3);
+        QVERIFY(read);
+        QCOMPARE(read->text, style.text);
+        QCOMPARE(read->graphicsMode, GraphicsMode::Composition);
+        TextTrackProperties expected = style;
+        // The matrix is stored in fixed point.
+        QVERIFY(qAbs(read->matrix.a - style.matrix.a) < 1e-4 && qAbs(read->matrix.x - style.matrix.x) < 1e-4);
+        expected.matrix = read->matrix;
+        QCOMPARE(*read, expected);
+        QCOMPARE(reopened.Track(3).layer, 2);
+        QVERIFY(!reopened.Track(3).enabled);
+        QVERIFY(DecodedText(path, 2).contains(style.text));
+        QCOMPARE(ReadWarnings(path), QString());
+    }
+
+    void infoToolPrintsTracksAndTextSettings()
+    {
+        const QString path = Copy(dir, "song.mov");
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.AddTextTrack("lyrics", Styled(movie.PictureSize())));
+        QVERIFY(movie.Save());
+        const ToolRun run = Run(MOVIE_INFO_TOOL, {path, dir.filePath("missing.mov")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.contains("track 1: nuos enabled layer 0 duration 2 s\n"
+                                  "  track 2: txet enabled layer -3 duration 2 s\n"
+                                  "    text: \"lyrics\"\n"
+                                  "    font: \"Courier\" size 18\n"),
+                 qPrintable(run.out));
+        QVERIFY(run.out.contains("graphics mode: 0x20 opcolor 49151,49151,49151"));
+        QVERIFY(run.err.contains("\"missing.mov\" cannot be opened"));
+    }
+
+    void restylingAForeignTextTrackKeepsEverySample()
+    {
+        const QString path = Copy(dir, "chapters.mov");
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        const auto chapters = movie.TextProperties(2);
+        QVERIFY2(chapters, qPrintable(movie.ErrorString()));
+        QCOMPARE(chapters->text, QString("One"));
+        // The writer's description ends in a font table; its style is the default.
+        QCOMPARE(chapters->textSize, uint16_t(12));
+        QCOMPARE(chapters->foreground, (Rgb16{0, 0, 0}));
+        TextTrackProperties style = *chapters;
+        style.text = QString(); // keep the samples' texts
+        style.foreground = {0, 65535, 0};
+        QVERIFY(movie.SetTextProperties(2, style));
+        QVERIFY(movie.Save());
+        const QString chapterList = Run("ffprobe", {"-v", "error", "-show_chapters", path}).out;
+        QVERIFY2(chapterList.contains("title=One") && chapterList.contains("title=Two"), qPrintable(chapterList));
+        QCOMPARE(movie.TextProperties(2)->foreground, (Rgb16{0, 65535, 0}));
+    }
+
+    void layersAreStored()
+    {
+        const QString path = Copy(dir, "disabled_sound.mov");
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.SetLayer(2, -7));
+        QVERIFY(movie.Save());
+        EditableMovie reopened;
+        QVERIFY(reopened.Open(path));
+        QCOMPARE(Listing(reopened), (QStringList{"ediv on 2 0", "nuos on 2 -7", "nuos off 2 0"}));
+        // A save without edits writes nothing.
+        const QByteArray saved = ReadAll(path);
+        QVERIFY(reopened.Save());
+        QCOMPARE(ReadAll(path), saved);
+        QVERIFY(!movie.SetLayer(4, 1));
+        QVERIFY(movie.ErrorString().contains("no track 4"));
+        QVERIFY(!movie.SetLayer(2, 40000));
+    }
+
+    void deletingATrackKeepsTheOthersIntact()
+    {
+        const QString path = Copy(dir, "disabled_sound.mov");
+        const QString video = StreamMd5(path, 0);
+        const QString sound = StreamMd5(path, 2);
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.DeleteTrack(2));
+        QVERIFY(movie.Save());
+        QCOMPARE(Listing(movie), (QStringList{"ediv on 2 0", "nuos off 2 0"}));
+        QCOMPARE(StreamCount(path), 2);
+        QCOMPARE(StreamMd5(path, 0), video);
+        QCOMPARE(StreamMd5(path, 1), sound);
+        QCOMPARE(ReadWarnings(path), QString());
+    }
+
+    void deletingAReferencedTrackRemovesTheReference()
+    {
+        const QString path = Copy(dir, "chapters.mov");
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.DeleteTrack(2));
+        QVERIFY(movie.Save());
+        FileMovieSource source(path);
+        const MovieDocument document = MovieDocument::Read(source);
+        QVERIFY(!document.Moov().Find({FourCC("trak"), FourCC("tref")}));
+        QCOMPARE(StreamCount(path), 1);
+        QCOMPARE(ReadWarnings(path), QString());
+    }
+
+    void savingTwiceKeepsOneLiveHeader()
+    {
+        const QString path = Copy(dir, "mpeg4_faststart.mp4");
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.AddTextTrack("one", DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY(movie.Save());
+        QVERIFY(movie.AddTextTrack("two", DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY(movie.Save());
+        QCOMPARE(movie.TrackCount(), 4);
+        QVERIFY(DecodedText(path, 2).contains("one"));
+        QVERIFY(DecodedText(path, 3).contains("two"));
+        QCOMPARE(ReadWarnings(path), QString());
+    }
+
+    void lastBoxWithoutSizeIsGivenItsSize()
+    {
+        // The fixture's last box is its mdat; store its size as 0.
+        const QString path = Copy(dir, "mpeg4_faststart.mp4");
+        QByteArray bytes = ReadAll(path);
+        const qsizetype mdat = bytes.lastIndexOf("mdat") - 4;
+        const QByteArray realSize = bytes.mid(mdat, 4);
+        bytes.replace(mdat, 4, QByteArray(4, '\0'));
+        WriteAll(path, bytes);
+        const QString video = StreamMd5(path, 0);
+
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY2(movie.Save(), qPrintable(movie.ErrorString()));
+        QCOMPARE(ReadAll(path).mid(mdat, 4), realSize);
+        QCOMPARE(StreamMd5(path, 0), video);
+        QVERIFY(DecodedText(path, 2).contains("stamp"));
+    }
+
+    void refusedEditsLeaveTheFileAlone_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("renamedTo");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("DV") << "clip.dv" << "" << true << "a DV stream cannot hold a text track";
+        QTest::newRow("fragmented") << "fragmented.mp4" << "" << true << "fragmented";
+        QTest::newRow("DV named .mov") << "clip.dv" << "clip.mov" << false << "not a QuickTime or MPEG-4 movie";
+        QTest::newRow("QuickTime named .dv") << "h264_aac.mov" << "h264_aac.dv" << false << "not a DV stream";
+    }
+
+    void refusedEditsLeaveTheFileAlone()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, renamedTo);
+        QFETCH(bool, opens);
+        QFETCH(QString, reason);
+        QString path = Copy(dir, fixture);
+        if (!renamedTo.isEmpty()) {
+            QFile::remove(dir.filePath(renamedTo));
+            QVERIFY(QFile::rename(path, dir.filePath(renamedTo)));
+            path = dir.filePath(renamedTo);
+        }
+        const QByteArray before = ReadAll(path);
+        EditableMovie movie;
+        QCOMPARE(movie.Open(path), opens);
+        if (opens) {
+            QVERIFY(!movie.AddTextTrack("x", DefaultTextTrackProperties(movie.PictureSize())));
+            QVERIFY(movie.ErrorString().contains(reason));
+            QVERIFY(!movie.DeleteTrack(1));
+            QVERIFY(!movie.Save());
+        }
+        QVERIFY2(movie.ErrorString().contains(reason), qPrintable(movie.ErrorString()));
+        QVERIFY(movie.ErrorString().startsWith('"' + QFileInfo(path).fileName() + "\" cannot be "));
+        QCOMPARE(ReadAll(path), before);
+    }
+
+    void readOnlyFileGivesAClearError()
+    {
+        const QString path = Copy(dir, "h264_aac.mov");
+        const QByteArray before = ReadAll(path);
+        QFile::setPermissions(path, QFile::ReadOwner);
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.AddTextTrack("x", DefaultTextTrackProperties(movie.PictureSize())));
+        // A user who may write read-only files (root) gets an immutable one.
+        bool immutable = false;
+        if (QFile(path).open(QIODevice::ReadWrite)) {
+            immutable = Run("chattr", {"+i", path}).exitCode == 0;
+            if (!immutable)
+                QSKIP("this user can write read-only files and cannot make them immutable");
+        }
+        const auto restore = qScopeGuard([&] {
+            if (immutable)
+                Run("chattr", {"-i", path});
+        });
+        QVERIFY(!movie.Save());
+        QVERIFY2(movie.ErrorString().contains("read-only"), qPrintable(movie.ErrorString()));
+        QCOMPARE(ReadAll(path), before);
+    }
+
+    void damagedFilesAreRefusedClearly()
+    {
+        const QByteArray good = ReadAll(QStringLiteral(MOVIE_FIXTURES "/mpeg4_faststart.mp4"));
+        const QString path = dir.filePath("damaged.mp4");
+        // Cut inside the header, at the start of the media and inside it.
+        for (qsizetype cut : {qsizetype(0), qsizetype(7), qsizetype(40), qsizetype(300), good.size() / 2}) {
+            WriteAll(path, good.left(cut));
+            EditableMovie movie;
+            const bool opened = movie.Open(path);
+            if (opened) {
+                // A header that is whole still lists, but nothing is written.
+                QVERIFY(!movie.AddTextTrack("x", DefaultTextTrackProperties(movie.PictureSize())));
+                QVERIFY(movie.ErrorString().contains("incomplete"));
+            }
+            QVERIFY(!movie.ErrorString().isEmpty());
+            QCOMPARE(ReadAll(path), good.left(cut));
+        }
+        // Random bytes, and boxes whose sizes claim far too much.
+        QRandomGenerator random(7);
+        for (int round = 0; round < 20; ++round) {
+            QByteArray noise(4096, Qt::Uninitialized);
+            random.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+            if (round % 2)
+                noise.replace(4, 4, "moov");
+            WriteAll(path, noise);
+            EditableMovie movie;
+            QVERIFY(!movie.Open(path));
+            QVERIFY(movie.ErrorString().startsWith("\"damaged.mp4\" cannot be opened: "));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEditableMovie)
+#include "tst_EditableMovie.moc"

@@ -1,0 +1,199 @@
+#include "MovieFixtures.h"
+
+#include "platform/movie/EditableMovie.h"
+#include "platform/movie/MovieError.h"
+#include "platform/movie/MovieFileWriter.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <sys/resource.h>
+
+using namespace MovieFixtures;
+
+namespace {
+
+enum class Failure {
+    Before,   // the step is not done
+    After,    // the step is done, then reports failure
+    Halfway,  // a write gets half its bytes to the disk
+};
+
+// Passes the steps of a save to the disk and fails the chosen one. When it
+// `dies`, every later step fails too, as if the program had stopped there.
+class FailingWriter : public MovieFileWriter
+{
+public:
+    FailingWriter(const QString &path, int failAt, Failure failure, bool dies)
+        : disk_(path), failAt_(failAt), failure_(failure), dies_(dies)
+    {
+    }
+
+    void WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override
+    {
+        Step([&] { disk_.WriteAt(offset, bytes); }, [&] { disk_.WriteAt(offset, bytes.first(bytes.size() / 2)); });
+    }
+    void Flush() override
+    {
+        Step([&] { disk_.Flush(); }, [] {});
+    }
+    void Truncate(uint64_t size) override
+    {
+        Step([&] { disk_.Truncate(size); }, [] {});
+    }
+
+    int steps = 0;
+
+private:
+    template <typename Do, typename Half>
+    void Step(Do perform, Half half)
+    {
+        const int step = steps++;
+        if (dead_)
+            throw MovieError("stopped");
+        if (step != failAt_) {
+            perform();
+            return;
+        }
+        if (failure_ == Failure::After)
+            perform();
+        else if (failure_ == Failure::Halfway)
+            half();
+        dead_ = dies_;
+        throw MovieError("failed on purpose");
+    }
+
+    DiskMovieFileWriter disk_;
+    int failAt_;
+    Failure failure_;
+    bool dies_;
+    bool dead_ = false;
+};
+
+// A fixture whose last box is an mdat stored with size 0, so that a save has
+// one more step: giving it its real size.
+QString OpenEndedCopy(const QTemporaryDir &dir)
+{
+    const QString path = Copy(dir, "mpeg4_faststart.mp4");
+    QByteArray bytes = ReadAll(path);
+    bytes.replace(bytes.lastIndexOf("mdat") - 4, 4, QByteArray(4, '\0'));
+    WriteAll(path, bytes);
+    return path;
+}
+
+bool AddText(EditableMovie &movie, const QString &path, MovieFileWriter &writer)
+{
+    return movie.Open(path) && movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize()))
+        && movie.Save(writer);
+}
+
+int OutsideTrackCount(const QString &path)
+{
+    return Run("ffprobe", {"-v", "error", "-show_entries", "stream=index", "-of", "csv=p=0", path})
+        .out.split('\n', Qt::SkipEmptyParts)
+        .size();
+}
+
+}
+
+Q_DECLARE_METATYPE(Failure)
+
+class TestSaveCrashSafety : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    // The number of steps of a whole save of `fixture`.
+    int StepsOfASave(const QString &path)
+    {
+        const QByteArray original = ReadAll(path);
+        FailingWriter counter(path, -1, Failure::Before, false);
+        EditableMovie movie;
+        if (!AddText(movie, path, counter))
+            qFatal("%s", qPrintable(movie.ErrorString()));
+        WriteAll(path, original);
+        return counter.steps;
+    }
+
+private slots:
+    void everyStepLeavesTheOldOrTheNewMovie_data()
+    {
+        QTest::addColumn<bool>("openEnded");
+        QTest::addColumn<Failure>("failure");
+        for (bool openEnded : {false, true}) {
+            const char *file = openEnded ? "last box without size" : "header at the end";
+            QTest::addRow("%s, before a step", file) << openEnded << Failure::Before;
+            QTest::addRow("%s, after a step", file) << openEnded << Failure::After;
+            QTest::addRow("%s, half a write", file) << openEnded << Failure::Halfway;
+        }
+    }
+
+    void everyStepLeavesTheOldOrTheNewMovie()
+    {
+        QFETCH(bool, openEnded);
+        QFETCH(Failure, failure);
+        const QString path = openEnded ? OpenEndedCopy(dir) : Copy(dir, "h264_aac.mov");
+        const QByteArray original = ReadAll(path);
+        const int steps = StepsOfASave(path);
+        QVERIFY(steps >= (openEnded ? 6 : 4));
+
+        bool sawOld = false;
+        bool sawNew = false;
+        for (int failAt = 0; failAt < steps; ++failAt) {
+            // The program stops at the step: nothing is undone.
+            WriteAll(path, original);
+            {
+                FailingWriter writer(path, failAt, failure, true);
+                EditableMovie movie;
+                QVERIFY(!AddText(movie, path, writer));
+            }
+            EditableMovie after;
+            QVERIFY2(after.Open(path), qPrintable(QStringLiteral("step %1: %2").arg(failAt).arg(after.ErrorString())));
+            const int tracks = after.TrackCount();
+            QVERIFY2(tracks == 2 || tracks == 3, qPrintable(QString::number(failAt)));
+            QCOMPARE(OutsideTrackCount(path), tracks);
+            sawOld = sawOld || tracks == 2;
+            sawNew = sawNew || tracks == 3;
+
+            // The save fails at the step and the program goes on: the file
+            // is restored byte for byte.
+            WriteAll(path, original);
+            {
+                FailingWriter writer(path, failAt, failure, false);
+                EditableMovie movie;
+                QVERIFY(!AddText(movie, path, writer));
+                QVERIFY(movie.ErrorString().contains("failed on purpose"));
+            }
+            if (failure != Failure::After || failAt < steps - 1)
+                QCOMPARE(ReadAll(path), original);
+        }
+        QVERIFY(sawOld);
+        QVERIFY(sawNew || failure == Failure::Before);
+    }
+
+    void fullDiskGivesAClearErrorAndChangesNothing()
+    {
+        const QString path = Copy(dir, "h264_aac.mov");
+        const QByteArray original = ReadAll(path);
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.AddTextTrack(QString(3000, 'x'), DefaultTextTrackProperties(movie.PictureSize())));
+
+        // The process may write no file past a few bytes more than the movie.
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit limited = old;
+        limited.rlim_cur = rlim_t(original.size() + 100);
+        setrlimit(RLIMIT_FSIZE, &limited);
+        const bool saved = movie.Save();
+        setrlimit(RLIMIT_FSIZE, &old);
+
+        QVERIFY(!saved);
+        QVERIFY2(movie.ErrorString().contains("the disk is full"), qPrintable(movie.ErrorString()));
+        QCOMPARE(ReadAll(path), original);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaveCrashSafety)
+#include "tst_SaveCrashSafety.moc"

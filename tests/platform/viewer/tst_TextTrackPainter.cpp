@@ -1,0 +1,213 @@
+#include "platform/viewer/MovieFrame.h"
+#include "platform/viewer/TextTrackPainter.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(TrackMatrix)
+
+namespace {
+
+const QColor kPicture(255, 255, 255);
+const QColor kRed(255, 0, 0);
+const QColor kBlack(0, 0, 0);
+
+// A red block character, aliased, on black, in an 80 x 30 box at 60, 40.
+TextTrackProperties RedOnBlack()
+{
+    TextTrackProperties track;
+    track.text = QString::fromUtf8("\u2588");
+    track.fontName = "DejaVu Sans";
+    track.textSize = 20;
+    track.foreground = {65535, 0, 0};
+    track.background = {0, 0, 0};
+    track.width = 80;
+    track.height = 30;
+    track.matrix = TrackMatrix::Translation(60, 40);
+    track.graphicsMode = GraphicsMode::SrcCopy;
+    return track;
+}
+
+QImage Compose(const TextTrackProperties &track, int pictureLayer = 0)
+{
+    MovieFrame frame;
+    frame.picture = QImage(200, 120, QImage::Format_RGB32);
+    frame.picture.fill(kPicture);
+    frame.pictureLayer = pictureLayer;
+    frame.textTracks = {track};
+    return frame.Compose();
+}
+
+// The smallest rectangle holding every pixel of the colour.
+QRect BoundsOf(const QImage &image, const QColor &colour)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+bool Near(const QRect &found, const QRect &expected)
+{
+    return std::abs(found.left() - expected.left()) <= 1 && std::abs(found.top() - expected.top()) <= 1
+        && std::abs(found.right() - expected.right()) <= 1 && std::abs(found.bottom() - expected.bottom()) <= 1;
+}
+
+QString Text(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+}
+
+class TestTextTrackPainter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The box and its text land where the matrix puts them: the red glyph
+    // drawn in the plain box, mapped by the flipped or turned matrix.
+    void textLandsWhereTheMatrixSays_data()
+    {
+        QTest::addColumn<TrackMatrix>("matrix");
+        const TrackMatrix plain = TrackMatrix::Translation(60, 40);
+        auto turned = [&](auto turn) {
+            TrackMatrix m = plain;
+            turn(m);
+            return m;
+        };
+        QTest::newRow("plain") << plain;
+        QTest::newRow("flipped horizontally") << turned([](TrackMatrix &m) { m.FlipHorizontally(80, 30); });
+        QTest::newRow("flipped vertically") << turned([](TrackMatrix &m) { m.FlipVertically(80, 30); });
+        QTest::newRow("rotated left") << turned([](TrackMatrix &m) { m.RotateLeft(80, 30); });
+        QTest::newRow("rotated right") << turned([](TrackMatrix &m) { m.RotateRight(80, 30); });
+        QTest::newRow("half a turn") << turned([](TrackMatrix &m) { m.Rotate(180, 80, 30); });
+    }
+
+    void textLandsWhereTheMatrixSays()
+    {
+        QFETCH(TrackMatrix, matrix);
+        TextTrackProperties track = RedOnBlack();
+        const QRect plainGlyph = BoundsOf(Compose(track), kRed);
+        QVERIFY(!plainGlyph.isEmpty());
+        // Left-justified at the top of the box.
+        QVERIFY2(plainGlyph.left() < 64 && plainGlyph.top() < 46, qPrintable(Text(plainGlyph)));
+        QVERIFY(plainGlyph.right() < 100);
+
+        track.matrix = matrix;
+        const QImage image = Compose(track);
+        const QTransform toScreen = TextTrackPainter::Transform(matrix);
+        const QRect glyphInBox = plainGlyph.translated(-60, -40);
+        const QRect expectedGlyph =
+            toScreen.mapRect(QRectF(glyphInBox.x(), glyphInBox.y(), glyphInBox.width(), glyphInBox.height()))
+                .toAlignedRect()
+                .adjusted(0, 0, -1, -1);
+        const QRect glyph = BoundsOf(image, kRed);
+        QVERIFY2(Near(glyph, expectedGlyph), qPrintable(Text(glyph) + " expected " + Text(expectedGlyph)));
+
+        // The black box covers exactly the mapped box; the picture shows around it.
+        const QRect box = BoundsOf(image, kBlack);
+        const QRect expectedBox = TextTrackPainter::Bounds(track).toAlignedRect().adjusted(0, 0, -1, -1);
+        QVERIFY2(Near(box, expectedBox), qPrintable(Text(box) + " expected " + Text(expectedBox)));
+        QCOMPARE(image.pixelColor(expectedBox.left() - 2, expectedBox.top() - 2), kPicture);
+        QCOMPARE(image.pixelColor(expectedBox.right() + 2, expectedBox.bottom() + 2), kPicture);
+    }
+
+    void justificationPlacesTheText_data()
+    {
+        QTest::addColumn<int>("justification");
+        QTest::addColumn<int>("glyphCentreLow");
+        QTest::addColumn<int>("glyphCentreHigh");
+        QTest::newRow("left") << int(TextJustification::Left) << 60 << 75;
+        QTest::newRow("centre") << int(TextJustification::Centre) << 95 << 105;
+        QTest::newRow("right") << int(TextJustification::Right) << 125 << 140;
+    }
+
+    void justificationPlacesTheText()
+    {
+        QFETCH(int, justification);
+        QFETCH(int, glyphCentreLow);
+        QFETCH(int, glyphCentreHigh);
+        TextTrackProperties track = RedOnBlack();
+        track.justification = justification;
+        const int centre = BoundsOf(Compose(track), kRed).center().x();
+        QVERIFY2(centre >= glyphCentreLow && centre <= glyphCentreHigh, qPrintable(QString::number(centre)));
+    }
+
+    void keyingAndTransparentModeDropTheBackground()
+    {
+        TextTrackProperties track = RedOnBlack();
+        track.keyed = true;
+        QImage image = Compose(track);
+        QVERIFY(BoundsOf(image, kBlack).isEmpty());
+        QCOMPARE(image.pixelColor(130, 60), kPicture);
+        QVERIFY(!BoundsOf(image, kRed).isEmpty());
+
+        track.keyed = false;
+        track.graphicsMode = GraphicsMode::Transparent;
+        image = Compose(track);
+        QVERIFY(BoundsOf(image, kBlack).isEmpty());
+        QVERIFY(!BoundsOf(image, kRed).isEmpty());
+    }
+
+    void blendModesMixByTheTrackTransparency()
+    {
+        TextTrackProperties track = RedOnBlack();
+        track.graphicsMode = GraphicsMode::Blend;
+        track.opColor = OpColorForTransparency(75); // a quarter of the track shows
+        const QColor mixed = Compose(track).pixelColor(130, 60);
+        QVERIFY2(std::abs(mixed.red() - 191) <= 2 && mixed.red() == mixed.blue(), qPrintable(mixed.name()));
+
+        // The transparency means nothing to a copying mode.
+        track.graphicsMode = GraphicsMode::DitherCopy;
+        QCOMPARE(Compose(track).pixelColor(130, 60), kBlack);
+    }
+
+    void dropShadowFallsAtItsOffset()
+    {
+        TextTrackProperties track = RedOnBlack();
+        track.keyed = true;
+        track.dropShadow = true;
+        track.shadowOffsetX = 6;
+        track.shadowOffsetY = 4;
+        track.shadowOpacity = 256;
+        const QImage image = Compose(track);
+        const QRect glyph = BoundsOf(image, kRed);
+        const QRect shadow = BoundsOf(image, kBlack);
+        QVERIFY(!shadow.isEmpty());
+        QCOMPARE(shadow.bottomRight(), glyph.bottomRight() + QPoint(6, 4));
+
+        track.shadowOpacity = 0;
+        QVERIFY(BoundsOf(Compose(track), kBlack).isEmpty());
+    }
+
+    void layersDecideWhatCoversWhat()
+    {
+        TextTrackProperties track = RedOnBlack();
+        track.layer = 1; // behind a picture at layer 0
+        QVERIFY(BoundsOf(Compose(track, 0), kRed).isEmpty());
+        track.layer = -1;
+        QVERIFY(!BoundsOf(Compose(track, 0), kRed).isEmpty());
+
+        track.enabled = false;
+        QVERIFY(BoundsOf(Compose(track, 0), kBlack).isEmpty());
+    }
+
+    void aBoxBeyondThePictureWidensTheScreen()
+    {
+        TextTrackProperties track = RedOnBlack();
+        track.matrix = TrackMatrix::Translation(150, 100); // reaches 230, 130
+        MovieFrame frame;
+        frame.picture = QImage(200, 120, QImage::Format_RGB32);
+        frame.textTracks = {track};
+        QCOMPARE(frame.Canvas(), QRect(0, 0, 230, 130));
+
+        frame.picture = QImage();
+        QCOMPARE(frame.Canvas(), QRect(150, 100, 80, 30));
+        QCOMPARE(frame.Compose().size(), QSize(80, 30));
+    }
+};
+
+QTEST_MAIN(TestTextTrackPainter)
+#include "tst_TextTrackPainter.moc"
