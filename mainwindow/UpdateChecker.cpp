@@ -3,12 +3,11 @@
 #include "common/LeadingNumber.h"
 #include "player/ScriptReplies.h"
 
-#include <QGuiApplication>
+#include "platform/desktop/MessageBox.h"
+
 #include <QHostAddress>
-#include <QMessageBox>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QWidget>
 
 namespace {
 
@@ -35,28 +34,22 @@ bool IsAllowedAddress(const QUrl &address)
 } // namespace
 
 UpdateChecker::UpdateChecker(QObject *parent)
-    : QObject(parent), address(QStringLiteral(TAMBRELIX_UPDATE_URL))
+    : QObject(parent), address(QStringLiteral(TAMBRELIX_UPDATE_URL)), showMessage(MsgBox)
 {
-    showMessage = [this](const QString &message) {
-        QMessageBox box(qobject_cast<QWidget *>(this->parent()));
-        box.setText(message);
-        box.setStandardButtons(QMessageBox::Ok);
-        box.exec();
-    };
 }
 
-void UpdateChecker::SendRequest()
+void UpdateChecker::SendRequest(const QString &programVersion, const QString &appTitle)
 {
     QNetworkRequest request(address);
     request.setTransferTimeout(TransferTimeoutMs);
     QNetworkReply *reply = network.get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, programVersion, appTitle] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
             Error();
         else
-            PageReceived(QString::fromUtf8(reply->readAll()));
+            showMessage(ReplyMessage(programVersion, appTitle, QString::fromUtf8(reply->readAll())));
     });
 }
 
@@ -87,11 +80,6 @@ QString UpdateChecker::ReplyMessage(const QString &programVersion, const QString
 QString UpdateChecker::FailureMessage()
 {
     return QStringLiteral("An error occured\n\nFailed to check for new updates.");
-}
-
-void UpdateChecker::PageReceived(const QString &body)
-{
-    showMessage(ReplyMessage(QCoreApplication::applicationVersion(), QGuiApplication::applicationDisplayName(), body));
 }
 
 void UpdateChecker::Error()

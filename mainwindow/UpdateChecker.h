@@ -19,8 +19,9 @@ public:
 
     explicit UpdateChecker(QObject *parent = nullptr);
 
-    // Starts the request and returns at once.
-    void SendRequest();
+    // Starts the request and returns at once. The reply is judged against the
+    // program's long version text and names the program by its display name.
+    void SendRequest(const QString &programVersion, const QString &appTitle);
 
     // Points the check at another address: any https address, or plain http
     // on a loopback address (for local test servers). Anything else is
@@ -37,7 +38,6 @@ public:
     static QString FailureMessage();
 
 private:
-    void PageReceived(const QString &body);
     void Error();
 
     QNetworkAccessManager network;

@@ -7,8 +7,11 @@
 #include "platform/desktop/PictureLoader.h"
 #include "player/ScriptItems.h"
 #include "player/ScriptReplies.h"
-#include "shell/App.h"
+#include "shell/LinkLabel.h"
+#include "shell/MenuBar1.h"
+#include "shell/Toolbar1.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -30,7 +33,9 @@ namespace {
 
 enum class Kind {
     HttpClient,
+    Toolbar,
     Label,
+    Link,
     PushButton,
     BevelButton,
     TabPanel,
@@ -84,7 +89,8 @@ constexpr bool Disabled = false;
 // controls inside it.
 const ControlRecord Members[] = {
     {Kind::HttpClient, "UpdateCheck", OnWindow},
-    {Kind::Label, "StaticText1", OnWindow, 5, 558, 140, 20, "Pellidor", "Click to go to developer's website", 11},
+    {Kind::Toolbar, "Toolbar1", OnWindow}, // in the window's toolbar area, hidden until the opening
+    {Kind::Link, "StaticText1", OnWindow, 5, 558, 140, 20, "Pellidor", "Click to go to developer's website", 11},
     {Kind::PushButton, "PrefButton1", OnWindow, 5, -52, 76, 20, "Preferences", "", 0, true, Invisible},
     {Kind::TabPanel, "TabPanel1", OnWindow, 10, 5, 740, 550, "Create/Edit\tSave/Export", "", 12},
 
@@ -285,6 +291,7 @@ Window1::Window1()
     SetKindProperties();
     SetKeyboardFocus();
     AddHandlers();
+    AddMenuHandlers();
     // The window is visible from its creation.
     show();
 }
@@ -303,6 +310,7 @@ void Window1::Layout()
     setWindowTitle(QString());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setMenuBar(MenuBar1::Shared().CreateBarFor(this));
     content = new QWidget(this);
     content->setFixedSize(760, 580);
     setCentralWidget(content);
@@ -326,6 +334,14 @@ void Window1::CreateControls()
     for (const ControlRecord &member : Members) {
         const QString name = QString::fromLatin1(member.name);
         const QString text = QString::fromUtf8(member.text);
+        if (member.kind == Kind::Toolbar) {
+            auto *toolbar = new Toolbar1(this);
+            // The toolbar stays for the whole run: no menu offers to hide it.
+            toolbar->toggleViewAction()->setVisible(false);
+            addToolBar(Qt::TopToolBarArea, toolbar);
+            toolbar->hide();
+            continue;
+        }
         if (member.kind == Kind::HttpClient || member.kind == Kind::Timer) {
             QObject *object = nullptr;
             if (member.kind == Kind::HttpClient) {
@@ -346,6 +362,12 @@ void Window1::CreateControls()
         case Kind::Label:
             control = new QLabel(text, parent);
             break;
+        case Kind::Link: {
+            auto *link = new LinkLabel(parent);
+            link->setText(text);
+            control = link;
+            break;
+        }
         case Kind::PushButton:
             control = new QPushButton(text, parent);
             break;
@@ -402,6 +424,7 @@ void Window1::CreateControls()
             control = new QWidget(parent);
             break;
         case Kind::HttpClient:
+        case Kind::Toolbar:
         case Kind::Timer:
             break;
         }
@@ -422,6 +445,7 @@ void Window1::SetKindProperties()
 {
     for (const char *name : ValueFields)
         Find<QLineEdit>(QString::fromLatin1(name))->setAlignment(Qt::AlignCenter);
+    Find<LinkLabel>(QStringLiteral("StaticText1"))->SetLook(false, Qt::black);
     Find<QLabel>(QStringLiteral("StaticTextX1"))->setAlignment(Qt::AlignCenter);
     Find<QLabel>(QStringLiteral("StaticTextX2"))->setAlignment(Qt::AlignCenter);
 
@@ -483,11 +507,11 @@ void Window1::AddHandlers()
     };
     for (const auto &[name, handler] : routines)
         connect(Find<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this, handler);
-}
 
-void Window1::Event_Open()
-{
-    setWindowTitle(TheApp().AppTitle);
+    connect(Find<Toolbar1>(QStringLiteral("Toolbar1")), &Toolbar1::Action, this, &Window1::Toolbar1_Action);
+    connect(Find<LinkLabel>(QStringLiteral("StaticText1")), &LinkLabel::MouseDown, this, &Window1::StaticText1_MouseDown);
+    connect(Find<QPushButton>(QStringLiteral("PrefButton1")), &QPushButton::clicked, this, &Window1::PrefButton1_Action);
+    connect(Find<TabPanel>(QStringLiteral("TabPanel1")), &TabPanel::Change, this, &Window1::TabPanel1_Change);
 }
 
 void Window1::TrackUpdateA1_Action()

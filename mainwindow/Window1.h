@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QMainWindow>
 
+class MenuBar1;
+
 // The main window. Its content area, 760 x 580, holds the tab panel with the
 // pages "Create/Edit" and "Save/Export", the window's own controls, and hidden
 // members that carry state and routines shared by the rest of the program:
@@ -31,7 +33,9 @@ public:
     // is invisible or outside the window. False when no button has that name.
     bool Press(const QString &routine);
 
-    // The window's opening, run once the application has opened.
+    // The window's opening, run once the application has opened: the title,
+    // the toolbar, the update check when the settings ask for it, and the
+    // system and player checks before the preset list is loaded.
     void Event_Open();
 
     // The area that every control's place is given in.
@@ -40,12 +44,35 @@ public:
     // The preview movie's text track, counted from 1; 0 until one is found.
     qint32 NthTrack = 0;
 
+protected:
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void Layout();
     void CreateControls();
     void SetKindProperties();
     void SetKeyboardFocus();
     void AddHandlers();
+    void AddMenuHandlers();
+
+    void Event_Moved();
+    void Event_Close();
+    void Event_EnableMenuItems(MenuBar1 &bar) const;
+    void StartUpdateCheck();
+
+    void Toolbar1_Action(const QString &itemName);
+    void StaticText1_MouseDown();
+    void PrefButton1_Action();
+    void TabPanel1_Change();
+
+    void _FileQuit_Action();
+    void _HelpAbout_Action();
+    void _HelpGuide_Action();
+    void _HelpSupport_Action();
+    void _HelpDownload_Action();
+    void _HelpCheckUpdate_Action();
+    void _HelpPrefs_Action();
 
     void TrackUpdateA1_Action();
     void TrackButton1_Action();

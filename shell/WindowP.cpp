@@ -8,6 +8,8 @@
 #include "platform/desktop/Relauncher.h"
 #include "shell/App.h"
 #include "shell/DefaultPosition.h"
+#include "shell/MenuBar1.h"
+#include "shell/SecondaryWindowMenus.h"
 #include "shell/PositionCheck.h"
 #include "shell/SettingsFile.h"
 
@@ -19,6 +21,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -91,6 +94,7 @@ WindowP::WindowP()
 {
     Layout();
     CreateControls();
+    ShowMenuBar();
     Timer1->start();
     Timer2->start();
     CheckBoxA2_Open();
@@ -204,6 +208,22 @@ void WindowP::CreateControls()
     connect(TabPanel1, &QTabWidget::currentChanged, this, &WindowP::ShowPage);
 }
 
+// The shared menus sit on top and the controls below them keep their places
+// relative to one another, as in every other window.
+void WindowP::ShowMenuBar()
+{
+    MenuBar1 &menus = MenuBar1::Shared();
+    QMenuBar *bar = menus.CreateBarFor(this);
+    const int barHeight = bar->sizeHint().height();
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control != bar)
+            control->move(control->pos() + QPoint(0, barHeight));
+    }
+    bar->setGeometry(0, 0, width(), barHeight);
+    setFixedSize(width(), height() + barHeight);
+    menus.SetEnableMenuItems(this, SecondaryWindowEnableMenuItems);
+}
+
 void WindowP::ShowPage(int page)
 {
     for (QWidget *control : std::as_const(settingsPage))
@@ -305,13 +325,6 @@ void WindowP::RecordSettings()
     if (!WriteSettingsFile(file, {ExFieldA1->text(), ExFieldA2->text(), EditFieldA1->text(),
                                   DefaultFieldA1->text(), EditFieldA2->text()}))
         MsgBox(QStringLiteral("The settings could not be saved.\n\n") + file);
-}
-
-void WindowP::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        emit EnableMenuItems();
 }
 
 // The window has no close box: only "Close" leaves it.

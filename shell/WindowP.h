@@ -57,18 +57,14 @@ public:
     void Timer2_Action();
     void Event_Open();
 
-signals:
-    // Raised whenever this window comes to the front, for the menus to be updated.
-    void EnableMenuItems();
-
 protected:
-    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     WindowP();
     void Layout();
     void CreateControls();
+    void ShowMenuBar();
     void ShowPage(int page);
     void RecordSettings();
 

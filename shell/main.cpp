@@ -1,8 +1,8 @@
-#include "mainwindow/Window1.h"
 #include "platform/scripts/CompiledScriptRunner.h"
 #include "platform/scripts/Scripts.h"
 #include "platform/viewer/Viewer.h"
 #include "shell/App.h"
+#include "shell/Startup.h"
 
 #include <QTimer>
 
@@ -17,12 +17,7 @@ int main(int argc, char *argv[])
     RegisterScripts(runner, viewer, ChooseColorWithDialog);
     InstallScriptRunner(&runner);
 
-    Window1::Instance();
-    // The application opens first, once the loop runs; the main window's
-    // opening follows only when the application did not quit meanwhile.
-    QTimer::singleShot(0, &app, [&app] {
-        if (app.Event_Open())
-            Window1::Instance().Event_Open();
-    });
+    Startup(app);
+    QTimer::singleShot(0, &app, [&app] { OpenApplication(app); });
     return App::exec();
 }

@@ -1,6 +1,5 @@
 #include "mainwindow/UpdateChecker.h"
 
-#include <QGuiApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -50,12 +49,6 @@ class TestUpdateChecker : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("Tambrelix"));
-    }
-
     void replyMessage_data()
     {
         QTest::addColumn<QString>("programVersion");
@@ -125,7 +118,7 @@ private slots:
         QStringList shown;
         check.SetMessageBox([&](const QString &text) { shown.append(text); });
 
-        check.SendRequest();
+        check.SendRequest(QStringLiteral("1.0.0"), QStringLiteral("Tambrelix"));
         QVERIFY(shown.isEmpty()); // the answer comes later, on the event loop
         QTRY_COMPARE(shown.size(), 1);
         QCOMPARE(shown.first(), message);
@@ -142,7 +135,7 @@ private slots:
         QVERIFY(check.SetAddress(QUrl(QStringLiteral("http://127.0.0.1:%1/v.txt").arg(port))));
         QStringList shown;
         check.SetMessageBox([&](const QString &text) { shown.append(text); });
-        check.SendRequest();
+        check.SendRequest(QStringLiteral("1.0.0"), QStringLiteral("Tambrelix"));
         QTRY_COMPARE(shown, QStringList{Failure});
     }
 };

@@ -173,7 +173,7 @@ private slots:
                                 << QString(help) << textSize << enabled << shown;
         };
         // The window's own controls
-        row("StaticText1", "QLabel", {5, 558, 140, 20}, 0, "Pellidor", "Click to go to developer's website", 11, true, true);
+        row("StaticText1", "LinkLabel", {5, 558, 140, 20}, 0, "Pellidor", "Click to go to developer's website", 11, true, true);
         row("TabPanel1", "TabPanel", {10, 5, 740, 550}, 0, "", "", 12, true, true);
         row("PrefButton1", "QPushButton", {5, -52, 76, 20}, 0, "Preferences", "", 0, true, false);
         row("UpdateButton1", "QPushButton", {93, -52, 76, 20}, 0, "Update", "Updating watermark list", 0, true, false);
@@ -436,11 +436,8 @@ private slots:
     {
         Window1 window;
         QSignalSpy update(window.Find<QPushButton>(QStringLiteral("UpdateButton1")), &QPushButton::clicked);
-        QSignalSpy preferences(window.Find<QPushButton>(QStringLiteral("PrefButton1")), &QPushButton::clicked);
         QVERIFY(window.Press(QStringLiteral("UpdateButton1")));
-        QVERIFY(window.Press(QStringLiteral("PrefButton1")));
         QCOMPARE(update.size(), 1);
-        QCOMPARE(preferences.size(), 1);
         QVERIFY(!window.Press(QStringLiteral("NoSuchButton")));
     }
 

@@ -196,7 +196,7 @@ private slots:
         ShellFixture fixture;
         StartWithSettings(fixture, QByteArray());
         QCOMPARE(ContentPosition(Window1::Instance()), QPoint(33, 144));
-        QCOMPARE(Module1::WindowLeft, -1);
+        QCOMPARE(Module1::WindowLeft, 33); // the main window's own move, not a setting
         QVERIFY(!ShellFixture::PreferencesWindow());
         // Made later, the window's fields are as created: Close stays disabled.
         WindowP &preferences = WindowP::Instance();

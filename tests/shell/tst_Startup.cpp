@@ -2,10 +2,16 @@
 #include "tests/support/RecordingMessageBox.h"
 #include "tests/support/RecordingScriptRunner.h"
 
+#include "mainwindow/Window1.h"
 #include "platform/scripts/ScriptNumbers.h"
+#include "shell/MenuBar1.h"
+#include "shell/Startup.h"
 
+#include <QAction>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -235,6 +241,40 @@ private slots:
         else
             QVERIFY(after != prebuiltBytes);
         QVERIFY(TheApp().myDB2->SQLSelect("select count(*) from Wmark"));
+    }
+
+    // Start-up gives the application and the main window the shared menus;
+    // the main window's opening runs only after the application's went through.
+    void startupChain()
+    {
+        ShellFixture fixture;
+        App &app = TheApp();
+        Startup(app);
+        QList<QAction *> menus;
+        for (QMenu *menu : MenuBar1::Shared().Menus())
+            menus.append(menu->menuAction());
+        QVERIFY(app.MenuBar());
+        QCOMPARE(app.MenuBar()->actions(), menus);
+        Window1 &main = Window1::Instance();
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.menuBar()->actions(), menus);
+
+        QDir().mkpath(fixture.DataFolder());
+        fixture.WriteFile(fixture.DataItem("Tambrelix"), QByteArray(4096, 'z'));
+        RecordingMessageBox boxes;
+        runner.Clear();
+        OpenApplication(app);
+        QCOMPARE(app.QuitCode(), 1);
+        QVERIFY(main.windowTitle().isEmpty());
+        QCOMPARE(runner.Scripts(), QList<int>{ScriptNumber::OSVersion});
+
+        QVERIFY(QFile::remove(fixture.DataItem("Tambrelix")));
+        ShellFixture::ResetApp();
+        runner.Clear();
+        OpenApplication(app);
+        QCOMPARE(main.windowTitle(), QString("Tambrelix"));
+        QCOMPARE(runner.Scripts(), QList<int>({ScriptNumber::OSVersion, ScriptNumber::OSVersion,
+                                               ScriptNumber::QTVersion, ScriptNumber::QTQuit}));
     }
 };
 

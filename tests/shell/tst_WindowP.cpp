@@ -7,11 +7,14 @@
 #include "platform/desktop/FolderChooser.h"
 #include "platform/desktop/WindowPosition.h"
 #include "platform/scripts/ScriptNumbers.h"
+#include "shell/MenuBar1.h"
 #include "shell/WindowP.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -226,6 +229,33 @@ private slots:
         preferences.TabPanel1->setCurrentIndex(0);
         QVERIFY(preferences.ExFieldA2->isVisible());
         QVERIFY(!preferences.AddressField->isVisible());
+        preferences.hide();
+    }
+
+    // The shared menus sit above the controls, and while the window is in
+    // front the secondary windows' rule holds.
+    void menusOnTopFollowTheSecondaryRule()
+    {
+        WindowP &preferences = WindowP::Instance();
+        auto *bar = preferences.findChild<QMenuBar *>();
+        QVERIFY(bar);
+        QCOMPARE(bar->actions().size(), 3);
+        QCOMPARE(bar->geometry().topLeft(), QPoint(0, 0));
+        const int barHeight = bar->height();
+        QVERIFY(barHeight > 0);
+        QCOMPARE(preferences.size(), QSize(680, 480 + barHeight));
+        QCOMPARE(preferences.TabPanel1->geometry().topLeft(), QPoint(40, 30 + barHeight));
+        QCOMPARE(preferences.CloseButton1->geometry().topLeft(), QPoint(302, 430 + barHeight));
+
+        preferences.show();
+        preferences.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&preferences));
+        MenuBar1 &menus = MenuBar1::Shared();
+        menus.Refresh();
+        QVERIFY(!menus.Item("FileQuit")->isEnabled());
+        QVERIFY(!menus.Item("HelpAbout")->isEnabled());
+        QVERIFY(!menus.Item("FileExport")->isEnabled());
+        QVERIFY(menus.Item("HelpPrefs")->isEnabled());
         preferences.hide();
     }
 };
