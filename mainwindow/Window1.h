@@ -56,7 +56,6 @@ private:
 
     QFileInfo FItemA;
     QString iWin;
-    QString tFont;
     QFileInfo FItemB;
     bool SnowLpd = false;
 

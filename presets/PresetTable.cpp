@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QRegularExpression>
 
 const QStringList &PresetTable::StyleColumns()
 {
@@ -40,7 +41,12 @@ QString PresetTable::KeyDate(const QDateTime &moment)
 
 QString PresetTable::KeyTime(const QDateTime &moment)
 {
-    return QLocale::system().toString(moment.time(), QLocale::LongFormat);
+    // The clock time with its seconds; Qt's long form also names the time
+    // zone, which would make the same moment read differently after a move.
+    const QLocale locale = QLocale::system();
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+    return locale.toString(moment.time(), format.trimmed());
 }
 
 quint64 PresetTable::Ticks()

@@ -73,6 +73,8 @@ private slots:
         QCOMPARE(row["Txt"], "(c) Me");
         QCOMPARE(row["theDate"], PresetTable::KeyDate(moment));
         QCOMPARE(row["theTime"], PresetTable::KeyTime(moment));
+        QVERIFY(row["theTime"].contains("03:09"));
+        QVERIFY(!row["theTime"].contains(moment.timeZoneAbbreviation()));
         for (int index = 0; index < PresetTable::StyleColumns().size(); ++index)
             QCOMPARE(row[PresetTable::StyleColumns()[index]], PresetTable::NewStyleValues()[index]);
         QCOMPARE(f.Db().SQLSelect("SELECT count(*) FROM Wmark WHERE coalesce(z1,z2,z3,z4,z5,z6,z7,z8,z9) IS NULL")
@@ -118,6 +120,20 @@ private slots:
             QCOMPARE(chooserChanges.size(), press); // once per reload, for row 0
         }
         QVERIFY(f.boxes.texts.isEmpty());
+    }
+
+    // A list query that fails is reported; the list and the chooser are left
+    // empty but for "- Choose one -".
+    void reloadReportsAFailedQuery()
+    {
+        PresetFixture f;
+        f.Add("P", "d", "t");
+        QVERIFY(f.Db().SQLExecute("ALTER TABLE Wmark RENAME TO Gone"));
+        QVERIFY(f.window->Press("UpdateButton1"));
+        QCOMPARE(f.boxes.texts, QStringList{"Database Error: 1\n\nno such table: Wmark"});
+        QCOMPARE(f.List().topLevelItemCount(), 0);
+        QCOMPARE(Rows(f.Popup("PopupMenuB1")), QStringList{"- Choose one -"});
+        QCOMPARE(f.Popup("PopupMenuB1").currentIndex(), 0);
     }
 
     // Rows keep the database's order, carry their hidden cells, and the
