@@ -18,9 +18,12 @@ namespace {
 // Cells of a preset list row.
 enum Cell { NicknameCell = 0, DateCell = 3, TimeCell = 4, IdCell = 5 };
 
-const QString NotFound = QStringLiteral("An error has occured.  The selected account cannot be found.");
-
 } // namespace
+
+QString PresetNotFoundMessage()
+{
+    return QStringLiteral("An error has occured.  The selected account cannot be found.");
+}
 
 void PopulateListBox(QTreeWidget &list, const RecordSet &rows)
 {
@@ -95,7 +98,7 @@ void PresetList::ListboxA1_Change()
     }
     if (record == nullptr) {
         // The preset was removed since the list was filled.
-        MsgBox(NotFound);
+        MsgBox(PresetNotFoundMessage());
         return;
     }
     auto field = [&](const char *column) { return (*record)[found->ColumnIndex(QString::fromLatin1(column))]; };

@@ -7,6 +7,9 @@ class QTreeWidget;
 class Window1;
 struct RecordSet;
 
+// Shown when the loaded preset's row is no longer in the table.
+QString PresetNotFoundMessage();
+
 // Fills a list box from a query's rows: one row per record, in order, field i
 // in cell i (only the shown columns are seen; the rest travel with the row).
 // Runs no change handler.

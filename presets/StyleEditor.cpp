@@ -29,6 +29,8 @@ const char *const SaveSources[] = {
     "CheckBoxAT3",   "CheckBoxAT4",   "CheckBoxAT5",   "ValueFieldA13"};
 static_assert(std::size(SaveSources) == 28);
 
+// A step adds or takes 1 from the number in the field's text; a result past
+// the bound on that side becomes the given text. Only that side is tested.
 QString SteppedDown(const QString &text)
 {
     const double value = LeadingNumber(text) - 1;
@@ -52,45 +54,45 @@ StyleEditor::StyleEditor(Window1 &window, const PresetList &presets)
 void StyleEditor::ValueFieldA1_SelChange()
 {
     if (LeadingNumber(Text("ValueFieldA1")) > 0) {
-        window.Find<QCheckBox>(QStringLiteral("CheckBoxA3"))->setChecked(false);
-        SelectRow(*window.Find<QComboBox>(QStringLiteral("PopupMenuA2")), 3);
+        Box("CheckBoxA3").setChecked(false);
+        SelectRow(Popup("PopupMenuA2"), 3);
     }
 }
 
 void StyleEditor::CheckBoxA3_Action()
 {
-    auto *mode = window.Find<QComboBox>(QStringLiteral("PopupMenuA2"));
-    if (window.Find<QCheckBox>(QStringLiteral("CheckBoxA3"))->isChecked()) {
+    QComboBox &mode = Popup("PopupMenuA2");
+    if (Box("CheckBoxA3").isChecked()) {
         SetTransparency(QStringLiteral("0"));
-        window.Find<QCheckBox>(QStringLiteral("CheckBoxAT5"))->setChecked(false);
-        mode->setEnabled(false);
+        Box("CheckBoxAT5").setChecked(false);
+        mode.setEnabled(false);
     } else {
-        mode->setEnabled(true);
+        mode.setEnabled(true);
     }
 }
 
 void StyleEditor::CheckBoxAT3_Action()
 {
-    const bool checked = window.Find<QCheckBox>(QStringLiteral("CheckBoxAT3"))->isChecked();
-    window.Find<QCheckBox>(QStringLiteral("CheckBoxAT4"))->setEnabled(!checked);
-    window.Find<QCheckBox>(QStringLiteral("CheckBoxAT5"))->setEnabled(!checked);
+    const bool checked = Box("CheckBoxAT3").isChecked();
+    Box("CheckBoxAT4").setEnabled(!checked);
+    Box("CheckBoxAT5").setEnabled(!checked);
 }
 
 void StyleEditor::CheckBoxAT4_Action()
 {
-    const bool checked = window.Find<QCheckBox>(QStringLiteral("CheckBoxAT4"))->isChecked();
-    window.Find<QCheckBox>(QStringLiteral("CheckBoxAT3"))->setEnabled(!checked);
-    window.Find<QCheckBox>(QStringLiteral("CheckBoxAT5"))->setEnabled(!checked);
+    const bool checked = Box("CheckBoxAT4").isChecked();
+    Box("CheckBoxAT3").setEnabled(!checked);
+    Box("CheckBoxAT5").setEnabled(!checked);
 }
 
 void StyleEditor::CheckBoxAT5_Action()
 {
-    const bool checked = window.Find<QCheckBox>(QStringLiteral("CheckBoxAT5"))->isChecked();
-    window.Find<QCheckBox>(QStringLiteral("CheckBoxAT3"))->setEnabled(!checked);
-    window.Find<QCheckBox>(QStringLiteral("CheckBoxAT4"))->setEnabled(!checked);
+    const bool checked = Box("CheckBoxAT5").isChecked();
+    Box("CheckBoxAT3").setEnabled(!checked);
+    Box("CheckBoxAT4").setEnabled(!checked);
     if (checked)
-        window.Find<QCheckBox>(QStringLiteral("CheckBoxA3"))->setChecked(false);
-    window.Find<QWidget>(QStringLiteral("ValueFieldA13"))->setVisible(checked);
+        Box("CheckBoxA3").setChecked(false);
+    Field("ValueFieldA13").setVisible(checked);
     window.Find<QWidget>(QStringLiteral("UpDownArrows3"))->setVisible(checked);
 }
 
@@ -98,36 +100,34 @@ void StyleEditor::PopupMenuA1_Change()
 {
     // "- Choose one -" counts as "Left".
     static const char *const codes[] = {"1", "1", "2", "3"};
-    const int row = window.Find<QComboBox>(QStringLiteral("PopupMenuA1"))->currentIndex();
+    const int row = Popup("PopupMenuA1").currentIndex();
     if (row >= 0 && row < int(std::size(codes)))
-        window.Find<QLineEdit>(QStringLiteral("ValueFieldA7"))->setText(QString::fromLatin1(codes[row]));
+        Field("ValueFieldA7").setText(QString::fromLatin1(codes[row]));
 }
 
 void StyleEditor::PopupMenuA2_Change()
 {
     // Row k is transfer mode k; "- Choose one -" counts as 5, "Straight alpha".
-    const int row = window.Find<QComboBox>(QStringLiteral("PopupMenuA2"))->currentIndex();
+    const int row = Popup("PopupMenuA2").currentIndex();
     if (row >= 0)
-        window.Find<QLineEdit>(QStringLiteral("ValueFieldA8"))->setText(QString::number(row == 0 ? 5 : row));
+        Field("ValueFieldA8").setText(QString::number(row == 0 ? 5 : row));
 }
 
 void StyleEditor::PopupMenuA3_Change()
 {
-    const auto &fonts = *window.Find<QComboBox>(QStringLiteral("PopupMenuA3"));
+    const auto &fonts = Popup("PopupMenuA3");
     const int row = fonts.currentIndex();
     if (row >= 0)
-        window.Find<QLineEdit>(QStringLiteral("ValueFieldA12"))->setText(row == 0 ? QStringLiteral("Helvetica") : fonts.currentText());
+        Field("ValueFieldA12").setText(row == 0 ? QStringLiteral("Helvetica") : fonts.currentText());
 }
 
 void StyleEditor::PopupMenuA3_Open()
 {
-    auto &fonts = *window.Find<QComboBox>(QStringLiteral("PopupMenuA3"));
+    auto &fonts = Popup("PopupMenuA3");
     AddRows(fonts, QStringList{QString::fromLatin1(ChooseOne)} + QFontDatabase::families());
     SelectRow(fonts, 0);
 }
 
-// A step adds or takes 1 from the number in the field's text; a result past
-// the bound on that side becomes the given text.
 void StyleEditor::UpDownArrows1_Up()
 {
     // A step changes the track transparency as typing does, so its coupling
@@ -176,6 +176,16 @@ QLineEdit &StyleEditor::Field(const char *name) const
     return *window.Find<QLineEdit>(QString::fromLatin1(name));
 }
 
+QCheckBox &StyleEditor::Box(const char *name) const
+{
+    return *window.Find<QCheckBox>(QString::fromLatin1(name));
+}
+
+QComboBox &StyleEditor::Popup(const char *name) const
+{
+    return *window.Find<QComboBox>(QString::fromLatin1(name));
+}
+
 QString StyleEditor::Text(const char *name) const
 {
     return Field(name).text();
@@ -196,12 +206,12 @@ void StyleEditor::SetTransparency(const QString &text)
 void StyleEditor::SaveButtonA1_Action()
 {
     const int selected = SelectedRow(*window.Find<QTreeWidget>(QStringLiteral("ListboxA1")));
-    window.Find<QLineEdit>(QStringLiteral("IndexField1"))->setText(QString::number(selected));
+    Field("IndexField1").setText(QString::number(selected));
 
     App &app = TheApp();
     PresetTable table(*app.myDB2);
-    const QString date = window.Find<QLineEdit>(QStringLiteral("DateField1"))->text().trimmed();
-    const QString time = window.Find<QLineEdit>(QStringLiteral("TimeField1"))->text().trimmed();
+    const QString date = Field("DateField1").text().trimmed();
+    const QString time = Field("TimeField1").text().trimmed();
     const std::optional<RecordSet> found = table.RowsWithKey(date, time);
 
     // The loaded preset's own row: presets made in the same second share a
@@ -217,7 +227,7 @@ void StyleEditor::SaveButtonA1_Action()
         }
     }
     if (id.isEmpty()) {
-        MsgBox(QStringLiteral("An error has occured.  The selected account cannot be found."));
+        MsgBox(PresetNotFoundMessage());
         return;
     }
 

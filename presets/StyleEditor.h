@@ -3,6 +3,8 @@
 #include <QObject>
 
 class PresetList;
+class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class Window1;
 
@@ -40,6 +42,8 @@ public:
 
 private:
     QLineEdit &Field(const char *name) const;
+    QCheckBox &Box(const char *name) const;
+    QComboBox &Popup(const char *name) const;
     QString Text(const char *name) const;
     // Sets the track transparency and runs its coupling once.
     void SetTransparency(const QString &text);
