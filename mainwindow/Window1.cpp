@@ -287,9 +287,9 @@ Window1::Window1()
     SetKindProperties();
     SetKeyboardFocus();
     AddHandlers();
-    AttachPresets(*this);
     // The window is visible from its creation.
     show();
+    AttachPresets(*this);
 }
 
 bool Window1::Press(const QString &routine)
