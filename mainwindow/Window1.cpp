@@ -5,6 +5,7 @@
 #include "mainwindow/UpDownArrows.h"
 #include "mainwindow/UpdateChecker.h"
 #include "platform/desktop/PictureLoader.h"
+#include "presets/Presets.h"
 #include "player/ScriptItems.h"
 #include "player/ScriptReplies.h"
 #include "shell/LinkLabel.h"
@@ -122,6 +123,7 @@ const ControlRecord Members[] = {
     {Kind::Label, "StaticTextA17", "GroupBoxA1", 250, 410, 140, 22, "Text alignment: ", "", 11},
     {Kind::UpDownArrows, "UpDownArrows1", "GroupBoxA1", 460, 209, 13, 23},
     {Kind::TextField, "ValueFieldA11", "GroupBoxA1", 585, 260, 35, 22, "0", "0 (transparency) to 255 (opaque)", 0, true, Invisible},
+    {Kind::UpDownArrows, "UpDownArrows2", "GroupBoxA1", 625, 259, 13, 23, "", "", 0, true, Invisible},
     {Kind::Label, "StaticTextX1", "GroupBoxA1", 456, 285, 20, 22, "x", "", 12},
     {Kind::Label, "StaticTextX2", "GroupBoxA1", 456, 310, 20, 22, ",", "", 12},
     {Kind::Label, "StaticTextA19", "GroupBoxA1", 250, 385, 140, 22, "Text font: ", "", 11},
@@ -294,6 +296,7 @@ Window1::Window1()
     AddMenuHandlers();
     // The window is visible from its creation.
     show();
+    AttachPresets(*this);
 }
 
 bool Window1::Press(const QString &routine)

@@ -83,7 +83,6 @@ private:
 
     QFileInfo FItemA;
     QString iWin;
-    QString tFont;
     QFileInfo FItemB;
     bool SnowLpd = false;
 

@@ -326,11 +326,13 @@ private slots:
         auto *alignment = window.Find<QComboBox>(QStringLiteral("PopupMenuA1"));
         QCOMPARE(Rows(*alignment), (QStringList{"- Choose one -", "Left", "Center", "Right"}));
         QCOMPARE(alignment->currentIndex(), 0);
-        for (const char *empty : {"PopupMenuA3", "PopupMenuB1"}) {
-            auto *popup = window.Find<QComboBox>(QString::fromLatin1(empty));
-            QCOMPARE(popup->count(), 0);
-            QCOMPARE(popup->currentIndex(), -1);
-        }
+        auto *chooser = window.Find<QComboBox>(QStringLiteral("PopupMenuB1"));
+        QCOMPARE(chooser->count(), 0);
+        QCOMPARE(chooser->currentIndex(), -1);
+        // The font menu has no rows in the layout; the window's opening adds them.
+        auto *fonts = window.Find<QComboBox>(QStringLiteral("PopupMenuA3"));
+        QCOMPARE(fonts->itemText(0), "- Choose one -");
+        QCOMPARE(fonts->currentIndex(), 0);
     }
 
     void batchListColumns()
@@ -434,9 +436,10 @@ private slots:
     // Invisible and off-window routine buttons run when pressed by name.
     void pressRunsRoutinesAtOnce()
     {
+        RecordingScriptRunner runner;
         Window1 window;
-        QSignalSpy update(window.Find<QPushButton>(QStringLiteral("UpdateButton1")), &QPushButton::clicked);
-        QVERIFY(window.Press(QStringLiteral("UpdateButton1")));
+        QSignalSpy update(window.Find<QPushButton>(QStringLiteral("TrackButton1")), &QPushButton::clicked);
+        QVERIFY(window.Press(QStringLiteral("TrackButton1")));
         QCOMPARE(update.size(), 1);
         QVERIFY(!window.Press(QStringLiteral("NoSuchButton")));
     }

@@ -3,6 +3,7 @@
 #include "mainwindow/TabPanel.h"
 #include "mainwindow/UpdateChecker.h"
 #include "mainwindow/Window1.h"
+#include "platform/database/Database.h"
 #include "platform/desktop/WindowPosition.h"
 #include "platform/scripts/ScriptNumbers.h"
 #include "shell/AboutWindow.h"
@@ -11,6 +12,7 @@
 #include "shell/MakerHomePage.h"
 #include "shell/MenuBar1.h"
 #include "shell/Module1.h"
+#include "shell/PresetDatabase.h"
 #include "shell/Toolbar1.h"
 #include "shell/WindowP.h"
 #include "tests/support/BuiltResources.h"
@@ -28,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -113,6 +116,7 @@ class TestWindow1Events : public QObject
     RecordingMessageBox boxes;
     RecordingBrowserOpener browser;
     std::unique_ptr<Window1> window;
+    QTemporaryDir dataFolder;
 
     Window1 &Main() { return *window; }
 
@@ -129,6 +133,14 @@ private slots:
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         // The program names itself by App's title, not by this.
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Other name"));
+        // The opening loads the preset list, so the application holds an
+        // empty preset database as after a first run.
+        auto db = std::make_unique<Database>();
+        db->SetEncryptionKey(PresetDatabaseKey());
+        db->SetDatabaseFile(dataFolder.filePath(QStringLiteral("Tambrelix")));
+        QVERIFY(db->CreateDatabaseFile());
+        QVERIFY(db->SQLExecute(WmarkCreateStatement(), {}));
+        TheApp().myDB2 = std::move(db);
     }
 
     void init()

@@ -1,0 +1,96 @@
+#include "presets/PresetTable.h"
+
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QRegularExpression>
+
+const QStringList &PresetTable::StyleColumns()
+{
+    static const QStringList columns{
+        "TXFont",  "TXShadow", "TXSwOff1", "TXSwOff2", "TXSwTr",  "TXAlign",   "TXPos1",
+        "TXPos2",  "Col16A1",  "Col16A2",  "Col16A3",  "Col16B1", "Col16B2",   "Col16B3",
+        "Col16C1", "Col16C2",  "Col16C3",  "TXSize",   "TRDim1",  "TRDim2",    "TRMode",
+        "TRKeyed", "TRFlipH",  "TRFlipV",  "TRRotateL", "TRRotateR", "TRRotateA1", "TRRotateA2"};
+    return columns;
+}
+
+const QStringList &PresetTable::NewStyleValues()
+{
+    // A new preset is centred, in "Helvetica" 12 on a 480 x 60 track: yellow
+    // highlight, blue text, dark grey background, nothing flipped or turned.
+    // Mode "0" loads as "- Choose one -", which the editor turns into "5".
+    static const QStringList values{
+        "Helvetica", "0", "0", "0", "0", "2", "0",
+        "0", "65535", "65535", "0", "0", "0", "65535",
+        "13107", "13107", "13107", "12", "480", "60", "0",
+        "0", "0", "0", "0", "0", "0", "0"};
+    return values;
+}
+
+QString PresetTable::InternalName(const QDateTime &moment, quint64 ticks)
+{
+    const QString tickText = QString::number(ticks);
+    return moment.date().toString(QStringLiteral("yyyyMMdd")) + QString::number(moment.time().minute())
+           + QString::number(moment.time().second()) + tickText.right(3);
+}
+
+QString PresetTable::KeyDate(const QDateTime &moment)
+{
+    return QLocale::system().toString(moment.date(), QLocale::ShortFormat);
+}
+
+QString PresetTable::KeyTime(const QDateTime &moment)
+{
+    // The clock time with its seconds; Qt's long form also names the time
+    // zone, which would make the same moment read differently after a move.
+    const QLocale locale = QLocale::system();
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+    return locale.toString(moment.time(), format.trimmed());
+}
+
+quint64 PresetTable::Ticks()
+{
+    QElapsedTimer clock;
+    clock.start();
+    return quint64(clock.msecsSinceReference()) * 60 / 1000;
+}
+
+std::optional<RecordSet> PresetTable::ListRows()
+{
+    return db.SQLSelect(QStringLiteral("SELECT Nickname,Name,Txt,theDate,theTime,ID FROM Wmark"));
+}
+
+std::optional<RecordSet> PresetTable::RowsWithKey(const QString &date, const QString &time)
+{
+    return db.SQLSelect(QStringLiteral("SELECT * FROM Wmark WHERE theDate=? AND theTime=?"), {date, time});
+}
+
+bool PresetTable::InsertNew(const QString &nickname, const QString &text, const QDateTime &moment, quint64 ticks)
+{
+    QStringList columns{"Name", "Nickname", "Txt"};
+    columns += StyleColumns();
+    columns += {"theDate", "theTime"};
+
+    QVariantList values{InternalName(moment, ticks), nickname.trimmed(), text.trimmed()};
+    for (const QString &value : NewStyleValues())
+        values.append(value);
+    values += {KeyDate(moment), KeyTime(moment)};
+
+    const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','));
+    return db.SQLExecute(QStringLiteral("INSERT INTO Wmark (%1) VALUES (%2)").arg(columns.join(QLatin1Char(',')), marks),
+                         values);
+}
+
+bool PresetTable::SaveStyle(const QString &id, const QStringList &values)
+{
+    QStringList assignments;
+    for (const QString &column : StyleColumns())
+        assignments.append(column + QStringLiteral("=?"));
+    QVariantList bound;
+    for (const QString &value : values)
+        bound.append(value);
+    bound.append(id.toLongLong());
+    return db.SQLExecute(QStringLiteral("UPDATE Wmark SET %1 WHERE ID=?").arg(assignments.join(QLatin1Char(','))),
+                         bound);
+}
