@@ -5,5 +5,5 @@
 // The maker's home page, opened by the links that show the maker.
 inline QUrl MakerHomePage()
 {
-    return QUrl(QStringLiteral("https://www.pellidor.example/"));
+    return QUrl(QStringLiteral("https://www.tambrelix.app/"));
 }
