@@ -1,4 +1,5 @@
 #include "mainwindow/Canvas.h"
+#include "tests/support/PopupRows.h"
 #include "tests/support/BuiltResources.h"
 #include "mainwindow/TabPanel.h"
 #include "mainwindow/Window1.h"
@@ -61,14 +62,6 @@ int PageOf(const Window1 &window, const QWidget &control)
         }
     }
     return 0;
-}
-
-QStringList Rows(const QComboBox &popup)
-{
-    QStringList rows;
-    for (int row = 0; row < popup.count(); ++row)
-        rows.append(popup.itemText(row));
-    return rows;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/presets/PresetFixture.h"
+#include "tests/support/PopupRows.h"
 
 #include <QSignalSpy>
 
@@ -17,14 +18,6 @@ QString EditorState(PresetFixture &f)
         .arg(box("CheckBoxA3"), box("CheckBoxAT3"), box("CheckBoxAT4"), box("CheckBoxAT5"),
              f.Control("ValueFieldA13").isHidden() ? "hidden" : "shown:" + f.Text("ValueFieldA13"),
              f.Enabled("PopupMenuA2") ? "on" : "off", f.Text("ValueFieldA1"));
-}
-
-QStringList Rows(const QComboBox &popup)
-{
-    QStringList rows;
-    for (int row = 0; row < popup.count(); ++row)
-        rows.append(popup.itemText(row));
-    return rows;
 }
 
 } // namespace

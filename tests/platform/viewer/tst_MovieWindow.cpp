@@ -1,4 +1,5 @@
 #include "platform/viewer/MovieView.h"
+#include "tests/support/ImageBounds.h"
 #include "platform/viewer/MovieWindow.h"
 #include "platform/viewer/Viewer.h"
 
@@ -30,16 +31,6 @@ QByteArray Bytes(const QString &path)
 bool IsGreen(const QColor &c)
 {
     return c.green() > 200 && c.red() < 60 && c.blue() < 60;
-}
-
-QRect BoundsOf(const QImage &image, const QColor &colour)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == colour)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
 }
 
 // Red block text on a blue 100 x 30 box at 10, 20, left-justified.

@@ -1,4 +1,5 @@
 #include "platform/viewer/MovieFrame.h"
+#include "tests/support/ImageBounds.h"
 #include "platform/viewer/TextTrackPainter.h"
 
 #include <QTest>
@@ -35,17 +36,6 @@ QImage Compose(const TextTrackProperties &track, int pictureLayer = 0)
     frame.pictureLayer = pictureLayer;
     frame.textTracks = {track};
     return frame.Compose();
-}
-
-// The smallest rectangle holding every pixel of the colour.
-QRect BoundsOf(const QImage &image, const QColor &colour)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == colour)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
 }
 
 bool Near(const QRect &found, const QRect &expected)
