@@ -73,12 +73,6 @@ QLabel *MakeLabel(QWidget *window, QWidget *parent, const char *name, QRect plac
     return label;
 }
 
-// A folder given as an absolute path, when it names an existing item.
-bool NamesExistingItem(const QString &path)
-{
-    return !path.isEmpty() && QDir::isAbsolutePath(path) && QFileInfo::exists(path);
-}
-
 } // namespace
 
 WindowP &WindowP::Instance()
