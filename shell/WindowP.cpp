@@ -286,10 +286,16 @@ void WindowP::SetButton1_Action()
     DefaultFieldA1->setToolTip(path);
 }
 
+// The export folder opens like the data folder does; a settings file may name
+// an item that is no folder, which is only revealed, never started.
 void WindowP::OpenButton1_Action()
 {
     const QString path = DefaultFieldA1->text();
-    if (NamesExistingItem(path))
+    if (!NamesExistingItem(path))
+        return;
+    if (QFileInfo(path).isDir())
+        InstalledFileManager().OpenFolder(path);
+    else
         InstalledFileManager().ShowItem(path);
 }
 
