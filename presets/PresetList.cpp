@@ -88,14 +88,7 @@ void PresetList::ListboxA1_Change()
     }
     // Presets made in the same second share their key: the list row's own ID
     // picks its record among them.
-    const int idColumn = found->ColumnIndex(QStringLiteral("ID"));
-    const QStringList *record = nullptr;
-    for (const QStringList &candidate : found->rows) {
-        if (row.text(IdCell).isEmpty() || candidate[idColumn] == row.text(IdCell)) {
-            record = &candidate;
-            break;
-        }
-    }
+    const QStringList *record = PresetTable::RowWithId(*found, row.text(IdCell));
     if (record == nullptr) {
         // The preset was removed since the list was filled.
         MsgBox(PresetNotFoundMessage());

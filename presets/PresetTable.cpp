@@ -66,6 +66,16 @@ std::optional<RecordSet> PresetTable::RowsWithKey(const QString &date, const QSt
     return db.SQLSelect(QStringLiteral("SELECT * FROM Wmark WHERE theDate=? AND theTime=?"), {date, time});
 }
 
+const QStringList *PresetTable::RowWithId(const RecordSet &rows, const QString &id)
+{
+    const int idColumn = rows.ColumnIndex(QStringLiteral("ID"));
+    for (const QStringList &row : rows.rows) {
+        if (id.isEmpty() || row[idColumn] == id)
+            return &row;
+    }
+    return nullptr;
+}
+
 bool PresetTable::InsertNew(const QString &nickname, const QString &text, const QDateTime &moment, quint64 ticks)
 {
     QStringList columns{"Name", "Nickname", "Txt"};

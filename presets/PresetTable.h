@@ -39,6 +39,9 @@ public:
     std::optional<RecordSet> ListRows();
     // Every row with that key, whole.
     std::optional<RecordSet> RowsWithKey(const QString &date, const QString &time);
+    // Among rows that share a key, the one with that ID, or the first row when
+    // the ID is ""; nullptr when there is none.
+    static const QStringList *RowWithId(const RecordSet &rows, const QString &id);
     // Inserts a new preset made at that moment with the new-row style.
     bool InsertNew(const QString &nickname, const QString &text, const QDateTime &moment, quint64 ticks);
     // Writes the style values, in the order of StyleColumns(), into one row.

@@ -216,20 +216,12 @@ void StyleEditor::SaveButtonA1_Action()
 
     // The loaded preset's own row: presets made in the same second share a
     // key, and saving one must leave the other as it is.
-    QString id;
-    if (found) {
-        const int idColumn = found->ColumnIndex(QStringLiteral("ID"));
-        for (const QStringList &row : found->rows) {
-            if (presets.LoadedId().isEmpty() || row[idColumn] == presets.LoadedId()) {
-                id = row[idColumn];
-                break;
-            }
-        }
-    }
-    if (id.isEmpty()) {
+    const QStringList *row = found ? PresetTable::RowWithId(*found, presets.LoadedId()) : nullptr;
+    if (row == nullptr) {
         MsgBox(PresetNotFoundMessage());
         return;
     }
+    const QString id = (*row)[found->ColumnIndex(QStringLiteral("ID"))];
 
     QStringList values;
     for (const char *source : SaveSources) {

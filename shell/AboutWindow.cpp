@@ -2,6 +2,7 @@
 
 #include "platform/desktop/BrowserOpener.h"
 #include "platform/desktop/PictureLoader.h"
+#include "platform/desktop/WindowPosition.h"
 #include "shell/LinkLabel.h"
 #include "shell/MakerHomePage.h"
 #include "shell/SecondaryWindowMenus.h"
@@ -146,11 +147,10 @@ void AboutWindow::Event_Open(const QString &appTitle)
     StaticText0->setText(windowTitle() + QStringLiteral("\n\nVersion ") + QCoreApplication::applicationVersion());
     StaticText1->setText(appTitle + QStringLiteral(" is programmed and distributed by"));
 
-    // Edges are those of the windows' contents. The half-difference of the
-    // widths is a real number; the left edge drops the fraction of the sum.
-    const QRect main = mainWindow->geometry();
-    const int top = main.top() - 56;
-    const int left = static_cast<int>(main.left() + (main.width() - ContentWidth) / 2.0);
+    // The half-difference of the widths is a real number; the left edge
+    // drops the fraction of the sum.
+    const QPoint main = ContentPosition(*mainWindow);
+    const int left = static_cast<int>(main.x() + (mainWindow->width() - ContentWidth) / 2.0);
     adjustSize();
-    setGeometry(QRect(QPoint(left, top), size()));
+    MoveContentTo(*this, left, main.y() - 56);
 }

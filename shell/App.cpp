@@ -161,8 +161,8 @@ void App::ReadSettings()
 
     WindowP &preferences = WindowP::Instance();
     QString folder = DesktopFolder();
-    if (!MyText04.isEmpty() && MyText04 != QLatin1String("0") && QDir::isAbsolutePath(MyText04)
-        && QFileInfo::exists(MyText04))
+    // "0", like any other text that is no absolute path, names no folder.
+    if (NamesExistingItem(MyText04))
         folder = QFileInfo(MyText04).absoluteFilePath();
     preferences.DefaultFieldA1->setText(folder);
     preferences.DefaultFieldA1->setToolTip(folder);

@@ -73,12 +73,6 @@ QLabel *MakeLabel(QWidget *window, QWidget *parent, const char *name, QRect plac
     return label;
 }
 
-// A folder given as an absolute path, when it names an existing item.
-bool NamesExistingItem(const QString &path)
-{
-    return !path.isEmpty() && QDir::isAbsolutePath(path) && QFileInfo::exists(path);
-}
-
 } // namespace
 
 WindowP &WindowP::Instance()
@@ -292,10 +286,16 @@ void WindowP::SetButton1_Action()
     DefaultFieldA1->setToolTip(path);
 }
 
+// The export folder opens like the data folder does; a settings file may name
+// an item that is no folder, which is only revealed, never started.
 void WindowP::OpenButton1_Action()
 {
     const QString path = DefaultFieldA1->text();
-    if (NamesExistingItem(path))
+    if (!NamesExistingItem(path))
+        return;
+    if (QFileInfo(path).isDir())
+        InstalledFileManager().OpenFolder(path);
+    else
         InstalledFileManager().ShowItem(path);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -31,4 +32,9 @@ QString DesktopFolder()
 {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     return desktop.isEmpty() ? QDir::homePath() : desktop;
+}
+
+bool NamesExistingItem(const QString &path)
+{
+    return QDir::isAbsolutePath(path) && QFileInfo::exists(path);
 }

@@ -14,3 +14,6 @@ QString ApplicationDataFolder();
 
 // The user's Desktop folder (the home folder when there is none).
 QString DesktopFolder();
+
+// Whether the text is an absolute path that names an existing item.
+bool NamesExistingItem(const QString &path);

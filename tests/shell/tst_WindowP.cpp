@@ -189,6 +189,8 @@ private slots:
         QCOMPARE(exportFolder->toolTip(), folders.filePath("chosen"));
     }
 
+    // "Show" opens the export folder itself, as "Open" opens the data folder;
+    // an item that is no folder is only revealed, never started.
     void showAndOpenActOnlyOnExistingFolders()
     {
         RecordingFileManager files;
@@ -198,17 +200,25 @@ private slots:
             Named<QPushButton>("OpenButton1")->click();
         }
         QVERIFY(files.shown.isEmpty());
+        QVERIFY(files.opened.isEmpty());
         exportFolder->setText(folders.path());
         Named<QPushButton>("OpenButton1")->click();
-        QCOMPARE(files.shown, QStringList{folders.path()});
+        QCOMPARE(files.opened, QStringList{folders.path()});
+        QVERIFY(files.shown.isEmpty());
+        const QString file = folders.filePath("movie.mov");
+        fixture->WriteFile(file, "x");
+        exportFolder->setText(file);
+        Named<QPushButton>("OpenButton1")->click();
+        QCOMPARE(files.shown, QStringList{file});
+        QCOMPARE(files.opened, QStringList{folders.path()});
 
         QCOMPARE(Named<QLineEdit>("AddressField")->text(), fixture->DataFolder());
         QCOMPARE(Named<QLineEdit>("AddressField")->toolTip(), fixture->DataFolder());
         Named<QPushButton>("OpenButton")->click();
-        QCOMPARE(files.opened, QStringList{fixture->DataFolder()});
+        QCOMPARE(files.opened, (QStringList{folders.path(), fixture->DataFolder()}));
         QVERIFY(QDir(fixture->DataFolder()).removeRecursively());
         Named<QPushButton>("OpenButton")->click();
-        QCOMPARE(files.opened.size(), 1);
+        QCOMPARE(files.opened.size(), 2);
     }
 
     void aLaterShowingFindsTheWindowAsItWasLeft()
