@@ -2,6 +2,9 @@
 
 #include "common/LeadingNumber.h"
 
+#include <algorithm>
+#include <limits>
+
 QString VersionDigits(const QString &version)
 {
     return QString(version).remove(QLatin1Char('.'));
@@ -56,5 +59,8 @@ std::array<QString, 3> ColorComponents(const QString &reply)
 
 int WindowCountFromReply(const QString &reply)
 {
-    return static_cast<int>(LeadingNumber(reply.trimmed()));
+    // A number beyond an int would not convert; it still means "many".
+    const double count = LeadingNumber(reply.trimmed());
+    return static_cast<int>(std::clamp(count, double(std::numeric_limits<int>::min()),
+                                       double(std::numeric_limits<int>::max())));
 }

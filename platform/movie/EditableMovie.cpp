@@ -213,11 +213,11 @@ bool EditableMovie::Save(MovieFileWriter &writer)
     if (!state_->modified)
         return true; // nothing to write: the file already is the movie
     try {
+        const SavePlan plan = state_->document->PlanSave();
         // The file must still be the one whose header we hold.
-        FileMovieSource source(state_->path);
-        if (source.Size() != state_->document->Layout().boxes.back().offset + state_->document->Layout().boxes.back().size)
+        if (FileMovieSource(state_->path).Size() != plan.originalSize)
             throw MovieError("it was changed by another program since it was opened");
-        SaveInPlace(state_->document->PlanSave(), writer);
+        SaveInPlace(plan, writer);
     } catch (const MovieError &error) {
         return Fail("saved", error.what());
     } catch (const std::bad_alloc &) {

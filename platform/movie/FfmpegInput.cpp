@@ -25,8 +25,11 @@ FfmpegInput::FfmpegInput(const QString &path)
         throw MovieError("it cannot be opened (" + FfmpegErrorText(opened) + ")");
     }
     const int probed = avformat_find_stream_info(context_, nullptr);
-    if (probed < 0)
+    if (probed < 0) {
+        // The destructor does not run for a constructor that throws.
+        avformat_close_input(&context_);
         throw MovieError("its streams cannot be read (" + FfmpegErrorText(probed) + ")");
+    }
 }
 
 FfmpegInput::~FfmpegInput()

@@ -171,11 +171,16 @@ Box NewTrackHeader(const TrackHeader &header)
 {
     Bytes payload;
     ByteWriter writer(payload);
-    writer.U32(header.flags & 0xffffff);
-    writer.Zeros(8); // creation and modification times
+    // A duration beyond 32 bits needs the version 1 form, with 64-bit times.
+    const bool wide = header.duration > UINT32_MAX;
+    writer.U32((wide ? 0x01000000u : 0u) | (header.flags & 0xffffff));
+    writer.Zeros(wide ? 16 : 8); // creation and modification times
     writer.U32(header.trackId);
     writer.Zeros(4);
-    writer.U32(uint32_t(header.duration));
+    if (wide)
+        writer.U64(header.duration);
+    else
+        writer.U32(uint32_t(header.duration));
     writer.Zeros(8);
     writer.S16(header.layer);
     writer.Zeros(6); // alternate group, volume, reserved

@@ -278,6 +278,16 @@ void MovieDocument::AddTextTrack(const std::string &utf8Text, const TextTrackPro
     if (trackId == UINT32_MAX)
         throw MovieError("the movie has no free track ID left");
     const uint64_t duration = std::max<uint64_t>(movie.duration, 1);
+    // The one sample lasts the whole movie, but a sample's duration has 32
+    // bits: a very long movie gets a coarser time scale for the text media.
+    uint32_t mediaTimescale = movie.timescale;
+    uint64_t mediaDuration = duration;
+    if (duration > UINT32_MAX) {
+        const uint64_t coarsening = duration / UINT32_MAX + 1;
+        mediaTimescale = uint32_t(std::max<uint64_t>(movie.timescale / coarsening, 1));
+        mediaDuration = std::min<uint64_t>(
+            uint64_t(static_cast<long double>(duration) * mediaTimescale / movie.timescale), UINT32_MAX);
+    }
 
     TrackHeader header;
     header.flags = TrackFlags::InMovie | (p.enabled ? TrackFlags::Enabled : 0);
@@ -290,7 +300,7 @@ void MovieDocument::AddTextTrack(const std::string &utf8Text, const TextTrackPro
 
     Box stbl = Box::Container(FourCC("stbl"), {
         NewTextDescriptionBox(DescriptionFrom(p, {})),
-        NewTimeToSample(1, duration),
+        NewTimeToSample(1, mediaDuration),
         NewSampleToChunk({{1, 1, 1}}),
         NewSampleSizes({0}),
         NewChunkOffsets({0}),
@@ -302,7 +312,7 @@ void MovieDocument::AddTextTrack(const std::string &utf8Text, const TextTrackPro
         std::move(stbl),
     });
     Box mdia = Box::Container(FourCC("mdia"), {
-        NewMediaHeader(movie.timescale, duration),
+        NewMediaHeader(mediaTimescale, mediaDuration),
         NewHandler(FourCC("mhlr"), FourCC("text"), "Text Media Handler"),
         std::move(minf),
     });

@@ -13,9 +13,10 @@ constexpr double kLargestFixed = 32767;
 // Larger text than any movie picture; bounds the cost of drawing a glyph.
 constexpr double kLargestTextSize = 1000;
 
+// Apply sends a positive number exactly as it was typed, blanks included.
 double Number(const QStringList &settings, int item, double low, double high)
 {
-    const double value = LeadingNumber(settings.value(item));
+    const double value = LeadingNumber(settings.value(item).trimmed());
     if (!std::isfinite(value))
         return value > 0 ? high : low;
     return std::clamp(value, low, high);

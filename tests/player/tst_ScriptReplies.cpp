@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 class TestScriptReplies : public QObject
 {
     Q_OBJECT
@@ -94,6 +96,7 @@ private slots:
         QTest::newRow("not a number") << "x" << 0;
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("number then text") << "3 windows" << 3;
+        QTest::newRow("beyond any count") << "99999999999" << std::numeric_limits<int>::max();
     }
     void windowCount()
     {

@@ -7,9 +7,14 @@ namespace MovieFixtures {
 
 QString Copy(const QTemporaryDir &dir, const QString &name)
 {
+    return CopyFrom(QStringLiteral(MOVIE_FIXTURES), dir, name);
+}
+
+QString CopyFrom(const QString &folder, const QTemporaryDir &dir, const QString &name)
+{
     const QString target = dir.filePath(name);
     QFile::remove(target);
-    if (!QFile::copy(QStringLiteral(MOVIE_FIXTURES "/") + name, target))
+    if (!QFile::copy(folder + "/" + name, target))
         qFatal("fixture %s is missing", qPrintable(name));
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     return target;

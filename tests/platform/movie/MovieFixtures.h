@@ -11,6 +11,8 @@ namespace MovieFixtures {
 
 // A fresh copy of the fixture `name` inside `dir`.
 QString Copy(const QTemporaryDir &dir, const QString &name);
+// The same from another folder of test movies.
+QString CopyFrom(const QString &folder, const QTemporaryDir &dir, const QString &name);
 QByteArray ReadAll(const QString &path);
 void WriteAll(const QString &path, const QByteArray &bytes);
 

@@ -209,7 +209,19 @@ private slots:
         edited.PictureSize(width, height);
         QCOMPARE(QSize(width, height), QSize(320, 286));
         MemorySource saved(edited.PlanSave().appended);
-        QCOMPARE(ReadMovieHeader(*MovieDocument::Read(saved).Moov().Child(FourCC("mvhd"))).nextTrackId, 4u);
+        const MovieDocument reread = MovieDocument::Read(saved);
+        QCOMPARE(ReadMovieHeader(*reread.Moov().Child(FourCC("mvhd"))).nextTrackId, 4u);
+
+        // The movie lasts longer than 32 bits of its time scale: the text
+        // track and its one sample still last the whole movie.
+        QCOMPARE(reread.Tracks().back().durationSeconds, 5'000'000.0);
+        const Box &mdia = *reread.Moov().children.back().Child(FourCC("mdia"));
+        const MediaHeader media = ReadMediaHeader(*mdia.Child(FourCC("mdhd")));
+        QCOMPARE(double(media.duration) / media.timescale, 5'000'000.0);
+        ByteReader stts(mdia.Find({FourCC("minf"), FourCC("stbl"), FourCC("stts")})->payload);
+        stts.Skip(8);
+        QCOMPARE(stts.U32(), 1u);
+        QCOMPARE(double(stts.U32()) / media.timescale, 5'000'000.0);
     }
 
     void trackHeaderWritesKeepTheirVersion()

@@ -426,6 +426,21 @@ private slots:
         QCOMPARE(ReadAll(path), before);
     }
 
+    // Another program wrote to the movie after we read its header: our
+    // header's offsets no longer describe the file, so nothing is written.
+    void aFileChangedSinceItWasOpenedIsNotSaved()
+    {
+        const QString path = Copy(dir, "h264_aac.mov");
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.AddTextTrack("x", DefaultTextTrackProperties(movie.PictureSize())));
+        const QByteArray changed = ReadAll(path) + QByteArray("\0\0\0\x10skip\0\0\0\0\0\0\0\0", 16);
+        WriteAll(path, changed);
+        QVERIFY(!movie.Save());
+        QVERIFY2(movie.ErrorString().contains("changed by another program"), qPrintable(movie.ErrorString()));
+        QCOMPARE(ReadAll(path), changed);
+    }
+
     void damagedFilesAreRefusedClearly()
     {
         const QByteArray good = ReadAll(QStringLiteral(MOVIE_FIXTURES "/mpeg4_faststart.mp4"));

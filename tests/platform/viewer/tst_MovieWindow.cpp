@@ -2,6 +2,7 @@
 #include "tests/support/ImageBounds.h"
 #include "platform/viewer/MovieWindow.h"
 #include "platform/viewer/Viewer.h"
+#include "tests/platform/movie/MovieFixtures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,21 +13,6 @@
 #include <QTest>
 
 namespace {
-
-QString Copy(const QTemporaryDir &dir, const QString &folder, const QString &name)
-{
-    const QString target = dir.filePath(name);
-    if (!QFile::copy(folder + "/" + name, target))
-        qFatal("fixture %s is missing", qPrintable(name));
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    return target;
-}
-
-QByteArray Bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool IsGreen(const QColor &c)
 {
@@ -67,7 +53,7 @@ private slots:
     void theFrameShowsTheBoxOverThePictureAndMirrorsItWhenFlipped()
     {
         Viewer viewer;
-        viewer.OpenWithText(Copy(dir, VIEWER_FIXTURES, "green.mov"), QString::fromUtf8("\u2588"));
+        viewer.OpenWithText(MovieFixtures::CopyFrom(VIEWER_FIXTURES, dir, "green.mov"), QString::fromUtf8("\u2588"));
         QCOMPARE(viewer.FrontTrackTypes(), QString("video,text"));
         viewer.ApplyTextSettings(RedOnBlue(2));
         MovieWindow *window = viewer.FrontWindow();
@@ -94,7 +80,7 @@ private slots:
     void aWindowTheUserClosesLeavesTheCount()
     {
         Viewer viewer;
-        viewer.OpenWithText(Copy(dir, MOVIE_FIXTURES, "h264_aac.mov"), "x");
+        viewer.OpenWithText(MovieFixtures::Copy(dir, "h264_aac.mov"), "x");
         QCOMPARE(viewer.WindowCount(), 1);
         const QList<QWidget *> windows = MovieWindowsOnScreen();
         QCOMPARE(windows.size(), 1);
@@ -107,7 +93,7 @@ private slots:
     void playsAndScrubs()
     {
         Viewer viewer;
-        viewer.OpenWithText(Copy(dir, MOVIE_FIXTURES, "h264_aac.mov"), "x");
+        viewer.OpenWithText(MovieFixtures::Copy(dir, "h264_aac.mov"), "x");
         MovieWindow *window = viewer.FrontWindow();
         auto *play = window->findChild<QPushButton *>("PlayButton");
         auto *slider = window->findChild<QSlider *>("PositionSlider");
@@ -133,8 +119,8 @@ private slots:
     void aDvStreamOpensAndShowsButCannotBeStamped()
     {
         Viewer viewer;
-        const QString path = Copy(dir, MOVIE_FIXTURES, "clip.dv");
-        const QByteArray before = Bytes(path);
+        const QString path = MovieFixtures::Copy(dir, "clip.dv");
+        const QByteArray before = MovieFixtures::ReadAll(path);
         viewer.OpenWithText(path, "x");
         QCOMPARE(viewer.WindowCount(), 1);
         const QImage frame = viewer.FrontWindow()->RenderedFrame();
@@ -143,7 +129,7 @@ private slots:
         QCOMPARE(viewer.FrontTrackTypes(), QString("video,sound"));
 
         viewer.CloseSave();
-        QCOMPARE(Bytes(path), before);
+        QCOMPARE(MovieFixtures::ReadAll(path), before);
         const QStringList failures = viewer.TakeFailures();
         QCOMPARE(failures.size(), 1);
         QVERIFY2(failures.first().contains("clip.dv") && failures.first().contains("DV"), qPrintable(failures.first()));

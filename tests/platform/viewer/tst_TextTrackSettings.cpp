@@ -71,6 +71,10 @@ private slots:
         QTest::newRow("colour with no number") << 13 << "red" << 0;
         QTest::newRow("transparency half") << 22 << "50" << 32767;
         QTest::newRow("transparency beyond 100") << 22 << "250" << 0;
+        // Apply sends a positive number with the blanks it was typed with.
+        QTest::newRow("position typed with blanks") << 8 << " 15 " << 15;
+        QTest::newRow("text size typed with blanks") << 19 << "  24" << 24;
+        QTest::newRow("track width typed with blanks") << 20 << " 300" << 300;
     }
 
     void codesMapToTheStoredValues()
@@ -83,7 +87,7 @@ private slots:
         const TextTrackProperties p = Applied(settings);
         const QMap<int, int> field = {{2, p.keyed},           {6, p.shadowOpacity},  {7, p.justification},
                                       {13, p.foreground.red}, {19, p.textSize},      {22, p.opColor.red},
-                                      {23, p.graphicsMode}};
+                                      {23, p.graphicsMode},   {8, int(p.matrix.x)},  {20, int(p.width)}};
         QCOMPARE(field.value(item), expected);
     }
 
