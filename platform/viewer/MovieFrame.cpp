@@ -6,9 +6,34 @@
 
 #include <algorithm>
 
+namespace {
+
+QSizeF DisplaySize(const MovieFrame &frame)
+{
+    return frame.pictureSize.isEmpty() ? QSizeF(frame.picture.size()) : frame.pictureSize;
+}
+
+void DrawPicture(QPainter &painter, const MovieFrame &frame)
+{
+    painter.save();
+    painter.setTransform(TextTrackPainter::Transform(frame.pictureMatrix), true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), DisplaySize(frame)), frame.picture);
+    painter.restore();
+}
+
+}
+
+QRectF MovieFrame::PictureBounds() const
+{
+    if (picture.isNull())
+        return {};
+    return TextTrackPainter::Transform(pictureMatrix).mapRect(QRectF(QPointF(0, 0), DisplaySize(*this)));
+}
+
 QRect MovieFrame::Canvas() const
 {
-    QRectF canvas(QPointF(0, 0), QSizeF(picture.size()));
+    QRectF canvas = PictureBounds();
     for (const TextTrackProperties &track : textTracks) {
         if (track.enabled && track.width > 0 && track.height > 0)
             canvas = canvas.isEmpty() ? TextTrackPainter::Bounds(track) : canvas.united(TextTrackPainter::Bounds(track));
@@ -38,12 +63,12 @@ QImage MovieFrame::Compose() const
     bool pictureDrawn = picture.isNull();
     for (const TextTrackProperties *track : order) {
         if (!pictureDrawn && track->layer <= pictureLayer) {
-            painter.drawImage(QPointF(0, 0), picture);
+            DrawPicture(painter, *this);
             pictureDrawn = true;
         }
         TextTrackPainter::Paint(painter, *track);
     }
     if (!pictureDrawn)
-        painter.drawImage(QPointF(0, 0), picture);
+        DrawPicture(painter, *this);
     return image;
 }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSizeF>
 
 #include <vector>
 
@@ -11,12 +12,18 @@
 // at its layer (lower is nearer the viewer).
 struct MovieFrame
 {
-    QImage picture;        // the video track's picture at its own size, or null
+    QImage picture; // the video track's decoded picture, or null
+    // Where the picture lands in the movie: scaled to the track's display
+    // size (its stored size when empty), then through the track's matrix.
+    QSizeF pictureSize;
+    TrackMatrix pictureMatrix;
     int pictureLayer = 0;
     std::vector<TextTrackProperties> textTracks; // in track order
 
     // The movie's screen: the picture and every enabled text track's box.
     QRect Canvas() const;
+    // Where the picture lands on the movie's screen; empty without picture.
+    QRectF PictureBounds() const;
     // Everything drawn from the farthest layer to the nearest; the canvas's
     // top-left is the image's top-left.
     QImage Compose() const;
