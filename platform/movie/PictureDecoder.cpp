@@ -79,7 +79,9 @@ struct PictureDecoder::Stream
 
     int64_t Target(double seconds) const
     {
-        return int64_t(std::floor(std::max(0.0, seconds) / av_q2d(video->time_base)));
+        // A frame's start written in decimal (0.3 s) can fall a hair short of
+        // it in binary; the tolerance keeps that frame from being missed.
+        return int64_t(std::floor(std::max(0.0, seconds) / av_q2d(video->time_base) + 1e-6));
     }
 
     bool GoesBack(int64_t target) const

@@ -13,27 +13,39 @@ QSizeF DisplaySize(const MovieFrame &frame)
     return frame.pictureSize.isEmpty() ? QSizeF(frame.picture.size()) : frame.pictureSize;
 }
 
+// The display size through the track's matrix, moved so that the box it
+// lands in starts at the movie's origin, where the movie's picture size and
+// the text tracks placed on it count from. Tools that tag a rotation often
+// write the matrix without the translation that would keep it there.
+QTransform PictureTransform(const MovieFrame &frame)
+{
+    const QTransform matrix = TextTrackPainter::Transform(frame.pictureMatrix);
+    const QRectF placed = matrix.mapRect(QRectF(QPointF(0, 0), DisplaySize(frame)));
+    return matrix * QTransform::fromTranslate(-placed.left(), -placed.top());
+}
+
 void DrawPicture(QPainter &painter, const MovieFrame &frame)
 {
     painter.save();
-    painter.setTransform(TextTrackPainter::Transform(frame.pictureMatrix), true);
+    painter.setTransform(PictureTransform(frame), true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(QPointF(0, 0), DisplaySize(frame)), frame.picture);
     painter.restore();
 }
 
+// Where the picture lands on the movie's screen; empty without picture.
+QRectF PictureBounds(const MovieFrame &frame)
+{
+    if (frame.picture.isNull())
+        return {};
+    return PictureTransform(frame).mapRect(QRectF(QPointF(0, 0), DisplaySize(frame)));
 }
 
-QRectF MovieFrame::PictureBounds() const
-{
-    if (picture.isNull())
-        return {};
-    return TextTrackPainter::Transform(pictureMatrix).mapRect(QRectF(QPointF(0, 0), DisplaySize(*this)));
 }
 
 QRect MovieFrame::Canvas() const
 {
-    QRectF canvas = PictureBounds();
+    QRectF canvas = PictureBounds(*this);
     for (const TextTrackProperties &track : textTracks) {
         if (track.enabled && track.width > 0 && track.height > 0)
             canvas = canvas.isEmpty() ? TextTrackPainter::Bounds(track) : canvas.united(TextTrackPainter::Bounds(track));

@@ -14,7 +14,8 @@ struct MovieFrame
 {
     QImage picture; // the video track's decoded picture, or null
     // Where the picture lands in the movie: scaled to the track's display
-    // size (its stored size when empty), then through the track's matrix.
+    // size (its stored size when empty), then through the track's matrix,
+    // its box starting at the movie's origin.
     QSizeF pictureSize;
     TrackMatrix pictureMatrix;
     int pictureLayer = 0;
@@ -22,8 +23,6 @@ struct MovieFrame
 
     // The movie's screen: the picture and every enabled text track's box.
     QRect Canvas() const;
-    // Where the picture lands on the movie's screen; empty without picture.
-    QRectF PictureBounds() const;
     // Everything drawn from the farthest layer to the nearest; the canvas's
     // top-left is the image's top-left.
     QImage Compose() const;
