@@ -105,6 +105,8 @@ MovieTrack EditableMovie::Track(int number) const
     track.duration = summary.durationSeconds;
     track.layer = summary.layer;
     track.isText = summary.isQuickTimeText;
+    track.size = QSizeF(summary.width, summary.height);
+    track.matrix = summary.matrix;
     return track;
 }
 

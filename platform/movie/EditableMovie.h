@@ -3,6 +3,7 @@
 #include "platform/movie/TextTrackProperties.h"
 
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -20,6 +21,10 @@ struct MovieTrack
     double duration = 0; // seconds
     int layer = 0;       // lower is nearer the viewer
     bool isText = false; // a QuickTime text track, whose properties can be read and set
+    // Where the track's box lands in the movie: its display size (the track
+    // header's width and height) through its matrix.
+    QSizeF size;
+    TrackMatrix matrix;
 };
 
 // A movie file opened for reading and editing. Opening reads the header only,

@@ -215,6 +215,7 @@ std::vector<TrackSummary> MovieDocument::Tracks() const
         track.layer = header.layer;
         track.width = header.width;
         track.height = header.height;
+        track.matrix = header.matrix;
         track.isQuickTimeText = IsQuickTimeTextTrak(*trak);
         tracks.push_back(track);
     }

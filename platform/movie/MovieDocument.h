@@ -21,6 +21,7 @@ struct TrackSummary
     int16_t layer = 0;
     double width = 0;
     double height = 0;
+    TrackMatrix matrix;
     bool isQuickTimeText = false;
 };
 

@@ -6,9 +6,46 @@
 
 #include <algorithm>
 
+namespace {
+
+QSizeF DisplaySize(const MovieFrame &frame)
+{
+    return frame.pictureSize.isEmpty() ? QSizeF(frame.picture.size()) : frame.pictureSize;
+}
+
+// The display size through the track's matrix, moved so that the box it
+// lands in starts at the movie's origin, where the movie's picture size and
+// the text tracks placed on it count from. Tools that tag a rotation often
+// write the matrix without the translation that would keep it there.
+QTransform PictureTransform(const MovieFrame &frame)
+{
+    const QTransform matrix = TextTrackPainter::Transform(frame.pictureMatrix);
+    const QRectF placed = matrix.mapRect(QRectF(QPointF(0, 0), DisplaySize(frame)));
+    return matrix * QTransform::fromTranslate(-placed.left(), -placed.top());
+}
+
+void DrawPicture(QPainter &painter, const MovieFrame &frame)
+{
+    painter.save();
+    painter.setTransform(PictureTransform(frame), true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), DisplaySize(frame)), frame.picture);
+    painter.restore();
+}
+
+// Where the picture lands on the movie's screen; empty without picture.
+QRectF PictureBounds(const MovieFrame &frame)
+{
+    if (frame.picture.isNull())
+        return {};
+    return PictureTransform(frame).mapRect(QRectF(QPointF(0, 0), DisplaySize(frame)));
+}
+
+}
+
 QRect MovieFrame::Canvas() const
 {
-    QRectF canvas(QPointF(0, 0), QSizeF(picture.size()));
+    QRectF canvas = PictureBounds(*this);
     for (const TextTrackProperties &track : textTracks) {
         if (track.enabled && track.width > 0 && track.height > 0)
             canvas = canvas.isEmpty() ? TextTrackPainter::Bounds(track) : canvas.united(TextTrackPainter::Bounds(track));
@@ -38,12 +75,12 @@ QImage MovieFrame::Compose() const
     bool pictureDrawn = picture.isNull();
     for (const TextTrackProperties *track : order) {
         if (!pictureDrawn && track->layer <= pictureLayer) {
-            painter.drawImage(QPointF(0, 0), picture);
+            DrawPicture(painter, *this);
             pictureDrawn = true;
         }
         TextTrackPainter::Paint(painter, *track);
     }
     if (!pictureDrawn)
-        painter.drawImage(QPointF(0, 0), picture);
+        DrawPicture(painter, *this);
     return image;
 }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSizeF>
 
 #include <vector>
 
@@ -11,7 +12,12 @@
 // at its layer (lower is nearer the viewer).
 struct MovieFrame
 {
-    QImage picture;        // the video track's picture at its own size, or null
+    QImage picture; // the video track's decoded picture, or null
+    // Where the picture lands in the movie: scaled to the track's display
+    // size (its stored size when empty), then through the track's matrix,
+    // its box starting at the movie's origin.
+    QSizeF pictureSize;
+    TrackMatrix pictureMatrix;
     int pictureLayer = 0;
     std::vector<TextTrackProperties> textTracks; // in track order
 

@@ -19,14 +19,15 @@ namespace {
 // every frame.
 constexpr int kStepMilliseconds = 100;
 
-int PictureLayer(const EditableMovie &movie)
+// The track whose picture the window shows: the first enabled video track.
+MovieTrack PictureTrack(const EditableMovie &movie)
 {
     for (int number = 1; number <= movie.TrackCount(); ++number) {
         const MovieTrack track = movie.Track(number);
         if (track.enabled && track.mediaType == QLatin1String("ediv"))
-            return track.layer;
+            return track;
     }
-    return 0;
+    return {};
 }
 
 }
@@ -62,14 +63,21 @@ MovieWindow::MovieWindow(EditableMovie movie, QWidget *parent)
     SetMovie(std::move(movie));
 }
 
+MovieWindow::~MovieWindow() = default;
+
 void MovieWindow::SetMovie(EditableMovie movie)
 {
     Pause();
     movie_ = std::move(movie);
+    // Opens the file only when a picture is first asked for.
+    pictures_ = std::make_unique<PictureDecoder>(movie_.Path());
     failed_ = false;
     setWindowTitle(QFileInfo(movie_.Path()).fileName());
     slider_->setRange(0, int(std::lround(std::max(0.0, movie_.Duration()) * 1000)));
-    frame_.pictureLayer = PictureLayer(movie_);
+    const MovieTrack picture = PictureTrack(movie_);
+    frame_.pictureLayer = picture.layer;
+    frame_.pictureSize = picture.size;
+    frame_.pictureMatrix = picture.matrix;
     ReadTextTracks();
     ShowTime(0);
 }
@@ -95,7 +103,7 @@ void MovieWindow::ShowTime(double seconds)
 {
     position_ = std::clamp(seconds, 0.0, std::max(0.0, movie_.Duration()));
     // A movie without picture (sound only) shows its text tracks alone.
-    frame_.picture = DecodePicture(movie_.Path(), position_, nullptr);
+    frame_.picture = pictures_->Picture(position_, nullptr);
     const QSignalBlocker blocker(slider_);
     slider_->setValue(int(std::lround(position_ * 1000)));
     ShowFrame();

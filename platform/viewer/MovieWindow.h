@@ -5,13 +5,16 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class MovieView;
+class PictureDecoder;
 class QPushButton;
 class QSlider;
 class QTimer;
 
-// A top-level window showing one open movie: its picture at its natural size
-// with every text track drawn over it, a play/pause button and a position
+// A top-level window showing one open movie: its picture placed by the video
+// track's matrix and display size, with every text track drawn over it, a play/pause button and a position
 // slider. It holds the movie's unsaved edits until the viewer saves them.
 class MovieWindow : public QWidget
 {
@@ -20,6 +23,7 @@ class MovieWindow : public QWidget
 public:
     // Takes a movie that is already open.
     explicit MovieWindow(EditableMovie movie, QWidget *parent = nullptr);
+    ~MovieWindow() override;
 
     // Shows another opened movie in this window, dropping every unsaved edit
     // of the one it showed.
@@ -34,6 +38,9 @@ public:
     double Position() const { return position_; }
     // The frame shown now, composed as the window draws it.
     QImage RenderedFrame() const { return frame_.Compose(); }
+    // The decoder of the movie's pictures, kept open while the window shows
+    // that movie.
+    const PictureDecoder &Pictures() const { return *pictures_; }
 
     void Play();
     void Pause();
@@ -57,6 +64,7 @@ private:
 
     EditableMovie movie_;
     MovieFrame frame_;
+    std::unique_ptr<PictureDecoder> pictures_;
     double position_ = 0;
     bool failed_ = false;
     MovieView *view_ = nullptr;

@@ -29,6 +29,10 @@ ff $video $bitexact -c:v libx264 -preset ultrafast -pix_fmt yuv420p -timecode 01
 printf ';FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=One\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Two\n' > chapters.txt
 ff $video -f ffmetadata -i chapters.txt $bitexact -map 0 -map_chapters 1 -c:v libx264 -preset ultrafast \
    -pix_fmt yuv420p chapters.mov
+# Moving pictures with a keyframe every second and B-frames, for decoding on
+# from one picture to the next and seeking.
+ff -f lavfi -i testsrc=size=64x48:rate=10:duration=4 $bitexact -c:v libx264 -preset veryfast -g 10 -bf 2 \
+   -pix_fmt yuv420p keyframes.mov
 # A fragmented movie.
 ff $video $bitexact -c:v libx264 -preset ultrafast -pix_fmt yuv420p -movflags frag_keyframe+empty_moov fragmented.mp4
 # Sound only, with cover art.

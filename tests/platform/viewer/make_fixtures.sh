@@ -2,10 +2,26 @@
 # Makes the viewer's test movies into the folder given as the only argument.
 set -eu
 out=$1
+script=$(readlink -f "$0")
 mkdir -p "$out"
 cd "$out"
-[ -f .complete ] && exit 0
+# Made once, and again whenever this script changes.
+[ -f .complete ] && [ .complete -nt "$script" ] && exit 0
+
+ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
+bitexact="-fflags +bitexact -flags:v +bitexact -threads 1"
+h264="-c:v libx264 -preset ultrafast -pix_fmt yuv420p"
+
 # A plain green picture, so a test can tell the picture from what is drawn on it.
-ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i color=c=0x00ff00:size=160x120:rate=10:duration=1 \
-  -fflags +bitexact -flags:v +bitexact -threads 1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p green.mov
+ff -f lavfi -i color=c=0x00ff00:size=160x120:rate=10:duration=1 $bitexact $h264 green.mov
+# Green with a red top-left corner, turned a quarter by its track's matrix
+# (the rotation is only written when the stream is copied).
+ff -f lavfi -i "color=c=0x00ff00:size=160x120:rate=10:duration=1,drawbox=x=0:y=0:w=40:h=30:color=red:t=fill" \
+   $bitexact $h264 unturned.mov
+ff -i unturned.mov -c copy -metadata:s:v:0 rotate=90 $bitexact rotated.mov
+# 160 x 90 stored with 4:3 pixels, so the track header is 213.33 wide; the
+# right quarter is red.
+ff -f lavfi -i "color=c=0x00ff00:size=160x90:rate=10:duration=1,drawbox=x=120:y=0:w=40:h=90:color=red:t=fill,setsar=4/3" \
+   $bitexact $h264 anamorphic.mp4
+rm -f unturned.mov
 touch .complete

@@ -1,3 +1,4 @@
+#include "platform/movie/PictureDecoder.h"
 #include "platform/viewer/MovieView.h"
 #include "tests/support/ImageBounds.h"
 #include "platform/viewer/MovieWindow.h"
@@ -11,12 +12,18 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
 bool IsGreen(const QColor &c)
 {
     return c.green() > 200 && c.red() < 60 && c.blue() < 60;
+}
+
+bool IsRed(const QColor &c)
+{
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
 }
 
 // Red block text on a blue 100 x 30 box at 10, 20, left-justified.
@@ -114,6 +121,74 @@ private slots:
         QTest::mouseClick(play, Qt::LeftButton);
         QVERIFY(!window->IsPlaying());
         QCOMPARE(play->text(), QString("Play"));
+    }
+
+    void playingDecodesOnWithoutReopeningTheFile()
+    {
+        const QString path = MovieFixtures::Copy(dir, "keyframes.mov");
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        MovieWindow window(std::move(movie));
+        window.findChild<QTimer *>("PlaybackTimer")->setInterval(5);
+        window.Play();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.IsPlaying(), 10000);
+        QCOMPARE(window.Position(), window.Movie().Duration());
+        QCOMPARE(window.RenderedFrame().convertToFormat(QImage::Format_RGB32), DecodePicture(path, 4, nullptr));
+        QCOMPARE(window.Pictures().Opens(), 1);
+        QCOMPARE(window.Pictures().Seeks(), 0);
+
+        // Scrubbing back seeks.
+        window.findChild<QSlider *>("PositionSlider")->setValue(500);
+        QCOMPARE(window.Pictures().Seeks(), 1);
+        QCOMPARE(window.RenderedFrame().convertToFormat(QImage::Format_RGB32), DecodePicture(path, 0.5, nullptr));
+    }
+
+    void thePictureLandsWhereItsTrackPlacesIt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("red");
+        QTest::addColumn<QList<QPoint>>("green");
+        // The top-left corner turns a quarter to the bottom-left.
+        QTest::newRow("turned by its matrix") << "rotated.mov" << QSize(120, 160) << QPoint(15, 140)
+                                              << QList<QPoint>{{15, 100}, {100, 150}, {100, 10}};
+        // 160 stored pixels shown 213.33 wide: the red right quarter starts at 160.
+        QTest::newRow("wider pixels") << "anamorphic.mp4" << QSize(214, 90) << QPoint(200, 45)
+                                      << QList<QPoint>{{150, 45}, {10, 10}};
+    }
+
+    void thePictureLandsWhereItsTrackPlacesIt()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, red);
+        QFETCH(QList<QPoint>, green);
+        const QString path = MovieFixtures::CopyFrom(VIEWER_FIXTURES, dir, name);
+        if (name == "rotated.mov") {
+            const auto probe = MovieFixtures::Run("ffprobe", {"-v", "error", "-show_entries", "stream_side_data",
+                                                              "-of", "compact", path});
+            QVERIFY2(probe.out.contains("Display Matrix"), qPrintable(probe.out + probe.err));
+        }
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        MovieWindow window(std::move(movie));
+        const QImage frame = window.RenderedFrame();
+        QCOMPARE(frame.size(), size);
+        // The engine's picture size agrees, but for the part of a pixel.
+        const QSize pictureSize = window.Movie().PictureSize();
+        QVERIFY(qAbs(pictureSize.width() - size.width()) <= 1 && qAbs(pictureSize.height() - size.height()) <= 1);
+        QVERIFY(IsRed(frame.pixelColor(red)));
+        for (const QPoint &point : green)
+            QVERIFY2(IsGreen(frame.pixelColor(point)), qPrintable(QString("%1,%2").arg(point.x()).arg(point.y())));
+
+        // A new text track covers the bottom of the picture, as it will in
+        // any other player.
+        Viewer viewer;
+        viewer.OpenWithText(path, QString::fromUtf8("\u2588"));
+        const QImage stamped = viewer.FrontWindow()->RenderedFrame();
+        QCOMPARE(stamped.size(), size);
+        QVERIFY(IsGreen(stamped.pixelColor(green.last())));
+        QCOMPARE(stamped.pixelColor(size.width() / 2, size.height() - 5), QColor(Qt::black));
     }
 
     void aDvStreamOpensAndShowsButCannotBeStamped()
