@@ -1,15 +1,7 @@
 #!/bin/sh
 # Makes the small test movies into the folder given as the only argument.
 # Every run gives the same bytes: one thread, no timestamps, no encoder tags.
-set -eu
-out=$1
-script=$(readlink -f "$0")
-mkdir -p "$out"
-cd "$out"
-# Made once, and again whenever this script changes.
-[ -f .complete ] && [ .complete -nt "$script" ] && exit 0
-
-ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
+. "$(dirname "$(readlink -f "$0")")/../../support/fixtures.sh"
 bitexact="-fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1"
 video="-f lavfi -i testsrc=size=64x48:rate=10:duration=2"
 sound="-f lavfi -i sine=frequency=440:sample_rate=8000:duration=2"

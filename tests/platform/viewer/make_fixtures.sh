@@ -1,14 +1,6 @@
 #!/bin/sh
 # Makes the viewer's test movies into the folder given as the only argument.
-set -eu
-out=$1
-script=$(readlink -f "$0")
-mkdir -p "$out"
-cd "$out"
-# Made once, and again whenever this script changes.
-[ -f .complete ] && [ .complete -nt "$script" ] && exit 0
-
-ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
+. "$(dirname "$(readlink -f "$0")")/../../support/fixtures.sh"
 bitexact="-fflags +bitexact -flags:v +bitexact -threads 1"
 h264="-c:v libx264 -preset ultrafast -pix_fmt yuv420p"
 
