@@ -6,6 +6,7 @@
 class QTreeWidget;
 class Window1;
 struct RecordSet;
+struct StyleSetting;
 
 // Shown when the loaded preset's row is no longer in the table.
 QString PresetNotFoundMessage();
@@ -36,6 +37,9 @@ public:
     QString LoadedId() const { return loadedId; }
 
 private:
+    // Writes one stored style value into the editor as its load rule says.
+    void LoadSetting(const StyleSetting &setting, const QString &value);
+
     Window1 &window;
     QString tFont;
     QString loadedId;
