@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class Database;
 class QTreeWidget;
 class Window1;
 struct RecordSet;
@@ -26,7 +27,7 @@ class PresetList : public QObject
     Q_OBJECT
 
 public:
-    explicit PresetList(Window1 &window);
+    PresetList(Window1 &window, Database &database);
 
     void UpdateButton1_Action();
     void ListboxA1_Change();
@@ -41,6 +42,7 @@ private:
     void LoadSetting(const StyleSetting &setting, const QString &value);
 
     Window1 &window;
+    Database &database;
     QString tFont;
     QString loadedId;
 };
