@@ -39,7 +39,8 @@ void PopulateListBox(QTreeWidget &list, const RecordSet &rows)
     list.addTopLevelItems(items);
 }
 
-PresetList::PresetList(Window1 &window) : QObject(&window), window(window)
+PresetList::PresetList(Window1 &window, Database &database)
+    : QObject(&window), window(window), database(database)
 {
     setObjectName(QStringLiteral("PresetList"));
 }
@@ -48,12 +49,11 @@ void PresetList::UpdateButton1_Action()
 {
     auto &list = *window.Find<QTreeWidget>(QStringLiteral("ListboxA1"));
     RemoveAllRows(list);
-    App &app = TheApp();
-    const std::optional<RecordSet> presets = PresetTable(*app.myDB2).ListRows();
+    const std::optional<RecordSet> presets = PresetTable(database).ListRows();
     if (presets)
         PopulateListBox(list, *presets);
     else
-        app.DisplayDatabaseError2(false);
+        TheApp().DisplayDatabaseError2(false);
 
     auto &chooser = *window.Find<QComboBox>(QStringLiteral("PopupMenuB1"));
     RemoveAllRows(chooser);
@@ -80,10 +80,9 @@ void PresetList::ListboxA1_Change()
     }
 
     const QTreeWidgetItem &row = *list.topLevelItem(selected);
-    App &app = TheApp();
-    const std::optional<RecordSet> found = PresetTable(*app.myDB2).RowsWithKey(row.text(DateCell), row.text(TimeCell));
+    const std::optional<RecordSet> found = PresetTable(database).RowsWithKey(row.text(DateCell), row.text(TimeCell));
     if (!found) {
-        app.DisplayDatabaseError2(false);
+        TheApp().DisplayDatabaseError2(false);
         return;
     }
     // Presets made in the same second share their key: the list row's own ID

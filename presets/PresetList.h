@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class Database;
 class QTreeWidget;
 class Window1;
 struct RecordSet;
@@ -25,7 +26,7 @@ class PresetList : public QObject
     Q_OBJECT
 
 public:
-    explicit PresetList(Window1 &window);
+    PresetList(Window1 &window, Database &database);
 
     void UpdateButton1_Action();
     void ListboxA1_Change();
@@ -37,6 +38,7 @@ public:
 
 private:
     Window1 &window;
+    Database &database;
     QString tFont;
     QString loadedId;
 };

@@ -45,8 +45,8 @@ QString SteppedUp(const QString &text, double top, const char *aboveTop)
 
 } // namespace
 
-StyleEditor::StyleEditor(Window1 &window, const PresetList &presets)
-    : QObject(&window), window(window), presets(presets)
+StyleEditor::StyleEditor(Window1 &window, const PresetList &presets, Database &database)
+    : QObject(&window), window(window), presets(presets), database(database)
 {
     setObjectName(QStringLiteral("StyleEditor"));
 }
@@ -208,8 +208,7 @@ void StyleEditor::SaveButtonA1_Action()
     const int selected = SelectedRow(*window.Find<QTreeWidget>(QStringLiteral("ListboxA1")));
     Field("IndexField1").setText(QString::number(selected));
 
-    App &app = TheApp();
-    PresetTable table(*app.myDB2);
+    PresetTable table(database);
     const QString date = Field("DateField1").text().trimmed();
     const QString time = Field("TimeField1").text().trimmed();
     const std::optional<RecordSet> found = table.RowsWithKey(date, time);
@@ -232,8 +231,8 @@ void StyleEditor::SaveButtonA1_Action()
             values.append(qobject_cast<QLineEdit *>(control)->text().trimmed());
     }
     if (!table.SaveStyle(id, values)) {
-        app.DisplayDatabaseError2(false);
+        TheApp().DisplayDatabaseError2(false);
         return;
     }
-    app.myDB2->Commit();
+    database.Commit();
 }
