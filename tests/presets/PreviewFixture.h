@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/Canvas.h"
+#include "presets/Presets.h"
 #include "presets/Preview.h"
 #include "presets/PreviewCopy.h"
 #include "tests/platform/movie/MovieFixtures.h"
