@@ -21,10 +21,10 @@ Control *Named(Window1 &window, const char *name)
 
 } // namespace
 
-void AttachPresets(Window1 &window)
+void AttachPresets(Window1 &window, Database &database)
 {
-    auto *list = new PresetList(window);
-    auto *editor = new StyleEditor(window, *list);
+    auto *list = new PresetList(window, database);
+    auto *editor = new StyleEditor(window, *list, database);
 
     QObject::connect(Named<QPushButton>(window, "UpdateButton1"), &QPushButton::clicked, list,
                      &PresetList::UpdateButton1_Action);

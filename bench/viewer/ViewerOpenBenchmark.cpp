@@ -8,7 +8,7 @@
 // Usage: tambrelix-bench-viewer [MOVIE]   (default: a generated 1280 x 720
 // H.264 movie of 60 seconds)
 
-#include "platform/movie/PictureDecoder.h"
+#include "platform/render/PictureDecoder.h"
 #include "platform/viewer/MovieView.h"
 #include "platform/viewer/MovieWindow.h"
 #include "platform/viewer/Viewer.h"

@@ -1,6 +1,6 @@
 #include "platform/viewer/MovieWindow.h"
 
-#include "platform/movie/PictureDecoder.h"
+#include "platform/render/PictureDecoder.h"
 #include "platform/viewer/MovieView.h"
 
 #include <QCloseEvent>

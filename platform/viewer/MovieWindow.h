@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/movie/EditableMovie.h"
-#include "platform/viewer/MovieFrame.h"
+#include "platform/render/MovieFrame.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "platform/movie/EditableMovie.h"
 #include "platform/movie/MovieCopier.h"
-#include "platform/movie/PictureDecoder.h"
+#include "platform/render/PictureDecoder.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/movie/PictureDecoder.h"
+#include "platform/render/PictureDecoder.h"
 #include "platform/viewer/MovieView.h"
 #include "tests/support/ImageBounds.h"
 #include "platform/viewer/MovieWindow.h"

@@ -1,6 +1,6 @@
-#include "platform/viewer/MovieFrame.h"
+#include "platform/render/MovieFrame.h"
+#include "platform/render/TextTrackPainter.h"
 #include "tests/support/ImageBounds.h"
-#include "platform/viewer/TextTrackPainter.h"
 
 #include <QTest>
 

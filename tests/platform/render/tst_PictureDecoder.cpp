@@ -1,4 +1,4 @@
-#include "platform/movie/PictureDecoder.h"
+#include "platform/render/PictureDecoder.h"
 
 #include <QTest>
 

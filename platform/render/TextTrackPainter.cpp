@@ -1,4 +1,4 @@
-#include "platform/viewer/TextTrackPainter.h"
+#include "platform/render/TextTrackPainter.h"
 
 #include <QFont>
 #include <QPainter>
