@@ -7,6 +7,7 @@ class Database;
 class QTreeWidget;
 class Window1;
 struct RecordSet;
+struct StyleSetting;
 
 // Shown when the loaded preset's row is no longer in the table.
 QString PresetNotFoundMessage();
@@ -37,6 +38,9 @@ public:
     QString LoadedId() const { return loadedId; }
 
 private:
+    // Writes one stored style value into the editor as its load rule says.
+    void LoadSetting(const StyleSetting &setting, const QString &value);
+
     Window1 &window;
     Database &database;
     QString tFont;
