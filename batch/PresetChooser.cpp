@@ -1,7 +1,7 @@
 #include "batch/PresetChooser.h"
 
 #include "common/LeadingNumber.h"
-#include "mainwindow/Canvas.h"
+#include "widgets/Canvas.h"
 #include "mainwindow/ControlSelection.h"
 #include "mainwindow/Window1.h"
 #include "platform/desktop/PictureLoader.h"

@@ -1,6 +1,6 @@
 #include "batch/PresetChooser.h"
-#include "mainwindow/Canvas.h"
-#include "mainwindow/TabPanel.h"
+#include "widgets/Canvas.h"
+#include "widgets/TabPanel.h"
 #include "platform/desktop/PictureLoader.h"
 #include "presets/PresetList.h"
 #include "tests/batch/BatchFixture.h"
