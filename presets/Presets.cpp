@@ -3,6 +3,7 @@
 #include "mainwindow/UpDownArrows.h"
 #include "mainwindow/Window1.h"
 #include "presets/PresetList.h"
+#include "presets/Preview.h"
 #include "presets/StyleEditor.h"
 
 #include <QCheckBox>
@@ -70,4 +71,5 @@ void AttachPresets(Window1 &window, Database &database)
                      &StyleEditor::SaveButtonA1_Action);
 
     editor->PopupMenuA3_Open();
+    AttachPreview(window);
 }
