@@ -8,7 +8,7 @@
 
 #include "platform/movie/EditableMovie.h"
 #include "platform/movie/FileMovieSource.h"
-#include "platform/movie/MovieDocument.h"
+#include "platform/movie/MovieReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,7 +85,7 @@ bool Bench(const QDir &dir, int mebibytes)
 
     // Reading the track list reads the header only.
     FileMovieSource source(movie);
-    const MovieDocument document = MovieDocument::Read(source);
+    const MovieDocument document = ReadMovieDocument(source);
     const qint64 headerBytes = qint64(source.BytesRead());
 
     // Copying the file (flushed to disk, as the stamp is).

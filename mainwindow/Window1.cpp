@@ -5,7 +5,6 @@
 #include "mainwindow/UpDownArrows.h"
 #include "mainwindow/UpdateChecker.h"
 #include "platform/desktop/PictureLoader.h"
-#include "presets/Presets.h"
 #include "player/ScriptItems.h"
 #include "player/ScriptReplies.h"
 #include "shell/LinkLabel.h"
@@ -296,7 +295,6 @@ Window1::Window1()
     AddMenuHandlers();
     // The window is visible from its creation.
     show();
-    AttachPresets(*this);
 }
 
 bool Window1::Press(const QString &routine)

@@ -2,8 +2,6 @@
 
 #include "common/LeadingNumber.h"
 
-#include <algorithm>
-#include <limits>
 
 QString VersionDigits(const QString &version)
 {
@@ -57,10 +55,7 @@ std::array<QString, 3> ColorComponents(const QString &reply)
     return components;
 }
 
-int WindowCountFromReply(const QString &reply)
+double WindowCountFromReply(const QString &reply)
 {
-    // A number beyond an int would not convert; it still means "many".
-    const double count = LeadingNumber(reply.trimmed());
-    return static_cast<int>(std::clamp(count, double(std::numeric_limits<int>::min()),
-                                       double(std::numeric_limits<int>::max())));
+    return LeadingNumber(reply.trimmed());
 }

@@ -28,5 +28,6 @@ int LastTextTrack(const QString &trackTypes);
 // a missing field is empty.
 std::array<QString, 3> ColorComponents(const QString &reply);
 
-// A window count: trimmed and read by its leading number, 0 when there is none.
-int WindowCountFromReply(const QString &reply);
+// A window count: trimmed and read by its leading number, 0 when there is
+// none. Kept as read, fraction and sign included, for the watcher to judge.
+double WindowCountFromReply(const QString &reply);

@@ -5,6 +5,7 @@
 #include "mainwindow/Window1.h"
 #include "platform/desktop/MessageBox.h"
 #include "presets/PresetTable.h"
+#include "presets/StyleTable.h"
 #include "shell/App.h"
 
 #include <QCheckBox>
@@ -12,6 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -39,7 +43,8 @@ void PopulateListBox(QTreeWidget &list, const RecordSet &rows)
     list.addTopLevelItems(items);
 }
 
-PresetList::PresetList(Window1 &window) : QObject(&window), window(window)
+PresetList::PresetList(Window1 &window, Database &database)
+    : QObject(&window), window(window), database(database)
 {
     setObjectName(QStringLiteral("PresetList"));
 }
@@ -48,12 +53,11 @@ void PresetList::UpdateButton1_Action()
 {
     auto &list = *window.Find<QTreeWidget>(QStringLiteral("ListboxA1"));
     RemoveAllRows(list);
-    App &app = TheApp();
-    const std::optional<RecordSet> presets = PresetTable(*app.myDB2).ListRows();
+    const std::optional<RecordSet> presets = PresetTable(database).ListRows();
     if (presets)
         PopulateListBox(list, *presets);
     else
-        app.DisplayDatabaseError2(false);
+        TheApp().DisplayDatabaseError2(false);
 
     auto &chooser = *window.Find<QComboBox>(QStringLiteral("PopupMenuB1"));
     RemoveAllRows(chooser);
@@ -68,7 +72,6 @@ void PresetList::ListboxA1_Change()
 {
     auto text = [this](const char *name) { return window.Find<QLineEdit>(QString::fromLatin1(name)); };
     auto button = [this](const char *name) { return window.Find<QAbstractButton>(QString::fromLatin1(name)); };
-    auto popup = [this](const char *name) { return window.Find<QComboBox>(QString::fromLatin1(name)); };
 
     auto &list = *window.Find<QTreeWidget>(QStringLiteral("ListboxA1"));
     const int selected = SelectedRow(list);
@@ -80,10 +83,9 @@ void PresetList::ListboxA1_Change()
     }
 
     const QTreeWidgetItem &row = *list.topLevelItem(selected);
-    App &app = TheApp();
-    const std::optional<RecordSet> found = PresetTable(*app.myDB2).RowsWithKey(row.text(DateCell), row.text(TimeCell));
+    const std::optional<RecordSet> found = PresetTable(database).RowsWithKey(row.text(DateCell), row.text(TimeCell));
     if (!found) {
-        app.DisplayDatabaseError2(false);
+        TheApp().DisplayDatabaseError2(false);
         return;
     }
     // Presets made in the same second share their key: the list row's own ID
@@ -95,12 +97,7 @@ void PresetList::ListboxA1_Change()
         return;
     }
     auto field = [&](const char *column) { return (*record)[found->ColumnIndex(QString::fromLatin1(column))]; };
-    auto setChecked = [&](const char *box, const char *column) {
-        window.Find<QCheckBox>(QString::fromLatin1(box))->setChecked(field(column) == QLatin1String("1"));
-    };
 
-    // The order matters: each check box and pop-up menu runs its handler as
-    // it is set, and a later handler may undo what an earlier one did.
     text("NameFieldA1")->setText(field("Nickname"));
     text("TextFieldA1")->setText(field("Txt"));
     text("TextFieldA1")->setToolTip(field("Txt"));
@@ -110,29 +107,13 @@ void PresetList::ListboxA1_Change()
     loadedId = field("ID");
     button("SetButtonA1")->setEnabled(true);
     button("CheckBoxA1")->setEnabled(true);
-    tFont = field("TXFont");
-    FontSelect();
-    setChecked("CheckBoxA4", "TXShadow");
-    SelectRow(*popup("PopupMenuA1"), int(LeadingNumber(field("TXAlign").trimmed())));
-    text("ValueFieldA5")->setText(field("TXPos1"));
-    text("ValueFieldA6")->setText(field("TXPos2"));
-    const char *const colours[][2] = {
-        {"ColorFieldA1a", "Col16A1"}, {"ColorFieldA1b", "Col16A2"}, {"ColorFieldA1c", "Col16A3"},
-        {"ColorFieldA2a", "Col16B1"}, {"ColorFieldA2b", "Col16B2"}, {"ColorFieldA2c", "Col16B3"},
-        {"ColorFieldA3a", "Col16C1"}, {"ColorFieldA3b", "Col16C2"}, {"ColorFieldA3c", "Col16C3"}};
-    for (const auto &[store, column] : colours)
-        text(store)->setText(field(column));
-    text("ValueFieldA2")->setText(field("TXSize"));
-    text("ValueFieldA3")->setText(field("TRDim1"));
-    text("ValueFieldA4")->setText(field("TRDim2"));
-    SelectRow(*popup("PopupMenuA2"), int(LeadingNumber(field("TRMode"))));
-    setChecked("CheckBoxA3", "TRKeyed");
-    setChecked("CheckBoxAT1", "TRFlipH");
-    setChecked("CheckBoxAT2", "TRFlipV");
-    setChecked("CheckBoxAT3", "TRRotateL");
-    setChecked("CheckBoxAT4", "TRRotateR");
-    setChecked("CheckBoxAT5", "TRRotateA1");
-    text("ValueFieldA13")->setText(field("TRRotateA2"));
+    // The style in table order, which matters: each check box and pop-up
+    // menu runs its handler as it is set, and a later handler may undo what
+    // an earlier one did.
+    for (const StyleSetting &setting : StyleSettings()) {
+        if (setting.load != LoadRule::Kept)
+            LoadSetting(setting, field(setting.column));
+    }
 
     button("ApplyButtonA1")->setEnabled(true);
     button("SaveButtonA1")->setEnabled(true);
@@ -140,37 +121,60 @@ void PresetList::ListboxA1_Change()
 
 void PresetList::NoSelection()
 {
-    auto setText = [this](const char *name, const char *value) {
-        window.Find<QLineEdit>(QString::fromLatin1(name))->setText(QString::fromLatin1(value));
-    };
     auto box = [this](const char *name) { return window.Find<QAbstractButton>(QString::fromLatin1(name)); };
 
     for (const char *name : {"NameFieldA1", "TextFieldA1", "DateField1", "TimeField1", "AddressField1"})
-        setText(name, "");
+        window.Find<QLineEdit>(QString::fromLatin1(name))->clear();
     loadedId.clear();
     box("SetButtonA1")->setEnabled(false);
     box("CheckBoxA1")->setEnabled(false);
+    // Row 0 of each menu: its handler writes alignment "1", mode "5" and font
+    // "Helvetica" into the menu's store.
     for (const char *name : {"PopupMenuA1", "PopupMenuA2", "PopupMenuA3"})
         SelectRow(*window.Find<QComboBox>(QString::fromLatin1(name)), 0);
-    const char *const transforms[] = {"CheckBoxAT1", "CheckBoxAT2", "CheckBoxAT3", "CheckBoxAT4", "CheckBoxAT5"};
-    for (const char *name : {"CheckBoxA3", "CheckBoxA4"})
-        box(name)->setChecked(false);
-    for (const char *name : transforms)
-        box(name)->setChecked(false);
-    for (const char *name : transforms)
+    // Every box unchecked, every plain field back to a new preset's value
+    // (the track transparency to "0"), the colours to their defaults.
+    for (const StyleSetting &setting : StyleSettings()) {
+        if (setting.menu != nullptr)
+            continue;
+        const QString value = QString::fromLatin1(setting.newValue);
+        if (auto *check = window.Find<QCheckBox>(QString::fromLatin1(setting.control)))
+            check->setChecked(value == QLatin1String("1"));
+        else
+            window.Find<QLineEdit>(QString::fromLatin1(setting.control))->setText(value);
+    }
+    for (const char *name : {"CheckBoxAT1", "CheckBoxAT2", "CheckBoxAT3", "CheckBoxAT4", "CheckBoxAT5"})
         box(name)->setEnabled(true);
-    const char *const texts[][2] = {
-        {"ValueFieldA1", "0"}, {"ValueFieldA2", "12"}, {"ValueFieldA3", "480"}, {"ValueFieldA4", "60"},
-        {"ValueFieldA5", "0"}, {"ValueFieldA6", "0"},  {"ValueFieldA9", "0"},   {"ValueFieldA10", "0"},
-        {"ValueFieldA11", "0"}, {"ValueFieldA13", "0"}};
-    for (const auto &[name, value] : texts)
-        setText(name, value);
-    const char *const colours[][2] = {
-        {"ColorFieldA1a", "65535"}, {"ColorFieldA1b", "65535"}, {"ColorFieldA1c", "0"},
-        {"ColorFieldA2a", "0"},     {"ColorFieldA2b", "0"},     {"ColorFieldA2c", "65535"},
-        {"ColorFieldA3a", "13107"}, {"ColorFieldA3b", "13107"}, {"ColorFieldA3c", "13107"}};
-    for (const auto &[name, value] : colours)
-        setText(name, value);
+}
+
+void PresetList::LoadSetting(const StyleSetting &setting, const QString &value)
+{
+    const QString control = QString::fromLatin1(setting.control);
+    auto menuRow = [this, &setting](const QString &number) {
+        // Far-off numbers name no row; they must not overflow on the way.
+        const int row = int(std::clamp(LeadingNumber(number), -1.0, double(std::numeric_limits<int>::max())));
+        SelectRow(*window.Find<QComboBox>(QString::fromLatin1(setting.menu)), row);
+    };
+    switch (setting.load) {
+    case LoadRule::Kept:
+        break;
+    case LoadRule::Text:
+        window.Find<QLineEdit>(control)->setText(value);
+        break;
+    case LoadRule::Check:
+        window.Find<QCheckBox>(control)->setChecked(value == QLatin1String("1"));
+        break;
+    case LoadRule::FontByName:
+        tFont = value;
+        FontSelect();
+        break;
+    case LoadRule::MenuRow:
+        menuRow(value);
+        break;
+    case LoadRule::MenuRowTrimmed:
+        menuRow(value.trimmed());
+        break;
+    }
 }
 
 void PresetList::FontSelect()

@@ -3,9 +3,11 @@
 #include <QObject>
 #include <QString>
 
+class Database;
 class QTreeWidget;
 class Window1;
 struct RecordSet;
+struct StyleSetting;
 
 // Shown when the loaded preset's row is no longer in the table.
 QString PresetNotFoundMessage();
@@ -25,7 +27,7 @@ class PresetList : public QObject
     Q_OBJECT
 
 public:
-    explicit PresetList(Window1 &window);
+    PresetList(Window1 &window, Database &database);
 
     void UpdateButton1_Action();
     void ListboxA1_Change();
@@ -36,7 +38,11 @@ public:
     QString LoadedId() const { return loadedId; }
 
 private:
+    // Writes one stored style value into the editor as its load rule says.
+    void LoadSetting(const StyleSetting &setting, const QString &value);
+
     Window1 &window;
+    Database &database;
     QString tFont;
     QString loadedId;
 };

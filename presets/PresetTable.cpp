@@ -1,29 +1,35 @@
 #include "presets/PresetTable.h"
 
+#include "presets/StyleTable.h"
+
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QRegularExpression>
 
+namespace {
+
+// One field of every stored style setting, in column order.
+QStringList StoredSettings(const char *const StyleSetting::*field)
+{
+    QStringList texts;
+    for (const StyleSetting &setting : StyleSettings()) {
+        if (setting.column != nullptr)
+            texts.append(QString::fromLatin1(setting.*field));
+    }
+    return texts;
+}
+
+} // namespace
+
 const QStringList &PresetTable::StyleColumns()
 {
-    static const QStringList columns{
-        "TXFont",  "TXShadow", "TXSwOff1", "TXSwOff2", "TXSwTr",  "TXAlign",   "TXPos1",
-        "TXPos2",  "Col16A1",  "Col16A2",  "Col16A3",  "Col16B1", "Col16B2",   "Col16B3",
-        "Col16C1", "Col16C2",  "Col16C3",  "TXSize",   "TRDim1",  "TRDim2",    "TRMode",
-        "TRKeyed", "TRFlipH",  "TRFlipV",  "TRRotateL", "TRRotateR", "TRRotateA1", "TRRotateA2"};
+    static const QStringList columns = StoredSettings(&StyleSetting::column);
     return columns;
 }
 
 const QStringList &PresetTable::NewStyleValues()
 {
-    // A new preset is centred, in "Helvetica" 12 on a 480 x 60 track: yellow
-    // highlight, blue text, dark grey background, nothing flipped or turned.
-    // Mode "0" loads as "- Choose one -", which the editor turns into "5".
-    static const QStringList values{
-        "Helvetica", "0", "0", "0", "0", "2", "0",
-        "0", "65535", "65535", "0", "0", "0", "65535",
-        "13107", "13107", "13107", "12", "480", "60", "0",
-        "0", "0", "0", "0", "0", "0", "0"};
+    static const QStringList values = StoredSettings(&StyleSetting::newValue);
     return values;
 }
 

@@ -17,7 +17,8 @@ class PresetTable
 public:
     explicit PresetTable(Database &db) : db(db) {}
 
-    // The 28 style columns, from TXFont to TRRotateA2, in table order.
+    // The 28 style columns, from TXFont to TRRotateA2, in table order, as
+    // the style table lists them.
     static const QStringList &StyleColumns();
     // A new preset's style values, in the order of StyleColumns().
     static const QStringList &NewStyleValues();

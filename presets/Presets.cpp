@@ -3,6 +3,7 @@
 #include "mainwindow/UpDownArrows.h"
 #include "mainwindow/Window1.h"
 #include "presets/PresetList.h"
+#include "presets/Preview.h"
 #include "presets/StyleEditor.h"
 
 #include <QCheckBox>
@@ -21,10 +22,10 @@ Control *Named(Window1 &window, const char *name)
 
 } // namespace
 
-void AttachPresets(Window1 &window)
+void AttachPresets(Window1 &window, Database &database)
 {
-    auto *list = new PresetList(window);
-    auto *editor = new StyleEditor(window, *list);
+    auto *list = new PresetList(window, database);
+    auto *editor = new StyleEditor(window, *list, database);
 
     QObject::connect(Named<QPushButton>(window, "UpdateButton1"), &QPushButton::clicked, list,
                      &PresetList::UpdateButton1_Action);
@@ -70,4 +71,5 @@ void AttachPresets(Window1 &window)
                      &StyleEditor::SaveButtonA1_Action);
 
     editor->PopupMenuA3_Open();
+    AttachPreview(window);
 }

@@ -7,6 +7,7 @@
 #include "presets/NumberText.h"
 #include "presets/PresetList.h"
 #include "presets/PresetTable.h"
+#include "presets/StyleTable.h"
 #include "shell/App.h"
 
 #include <QCheckBox>
@@ -19,15 +20,6 @@
 namespace {
 
 const char *const ChooseOne = "- Choose one -";
-
-// Where each style column is read from when saving, in column order.
-const char *const SaveSources[] = {
-    "ValueFieldA12", "CheckBoxA4",    "ValueFieldA9",  "ValueFieldA10", "ValueFieldA11", "ValueFieldA7",
-    "ValueFieldA5",  "ValueFieldA6",  "ColorFieldA1a", "ColorFieldA1b", "ColorFieldA1c", "ColorFieldA2a",
-    "ColorFieldA2b", "ColorFieldA2c", "ColorFieldA3a", "ColorFieldA3b", "ColorFieldA3c", "ValueFieldA2",
-    "ValueFieldA3",  "ValueFieldA4",  "ValueFieldA8",  "CheckBoxA3",    "CheckBoxAT1",   "CheckBoxAT2",
-    "CheckBoxAT3",   "CheckBoxAT4",   "CheckBoxAT5",   "ValueFieldA13"};
-static_assert(std::size(SaveSources) == 28);
 
 // A step adds or takes 1 from the number in the field's text; a result past
 // the bound on that side becomes the given text. Only that side is tested.
@@ -45,8 +37,8 @@ QString SteppedUp(const QString &text, double top, const char *aboveTop)
 
 } // namespace
 
-StyleEditor::StyleEditor(Window1 &window, const PresetList &presets)
-    : QObject(&window), window(window), presets(presets)
+StyleEditor::StyleEditor(Window1 &window, const PresetList &presets, Database &database)
+    : QObject(&window), window(window), presets(presets), database(database)
 {
     setObjectName(QStringLiteral("StyleEditor"));
 }
@@ -208,8 +200,7 @@ void StyleEditor::SaveButtonA1_Action()
     const int selected = SelectedRow(*window.Find<QTreeWidget>(QStringLiteral("ListboxA1")));
     Field("IndexField1").setText(QString::number(selected));
 
-    App &app = TheApp();
-    PresetTable table(*app.myDB2);
+    PresetTable table(database);
     const QString date = Field("DateField1").text().trimmed();
     const QString time = Field("TimeField1").text().trimmed();
     const std::optional<RecordSet> found = table.RowsWithKey(date, time);
@@ -224,16 +215,13 @@ void StyleEditor::SaveButtonA1_Action()
     const QString id = (*row)[found->ColumnIndex(QStringLiteral("ID"))];
 
     QStringList values;
-    for (const char *source : SaveSources) {
-        QObject *control = window.Find<QObject>(QString::fromLatin1(source));
-        if (auto *box = qobject_cast<QCheckBox *>(control))
-            values.append(box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-        else
-            values.append(qobject_cast<QLineEdit *>(control)->text().trimmed());
+    for (const StyleSetting &setting : StyleSettings()) {
+        if (setting.column != nullptr)
+            values.append(StyleControlText(window, setting).trimmed());
     }
     if (!table.SaveStyle(id, values)) {
-        app.DisplayDatabaseError2(false);
+        TheApp().DisplayDatabaseError2(false);
         return;
     }
-    app.myDB2->Commit();
+    database.Commit();
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class Database;
 class PresetList;
 class QCheckBox;
 class QComboBox;
@@ -19,7 +20,7 @@ class StyleEditor : public QObject
     Q_OBJECT
 
 public:
-    StyleEditor(Window1 &window, const PresetList &presets);
+    StyleEditor(Window1 &window, const PresetList &presets, Database &database);
 
     void ValueFieldA1_SelChange();
     void CheckBoxA3_Action();
@@ -50,4 +51,5 @@ private:
 
     Window1 &window;
     const PresetList &presets;
+    Database &database;
 };

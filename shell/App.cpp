@@ -1,6 +1,5 @@
 #include "shell/App.h"
 
-#include "mainwindow/Window1.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/Paths.h"
 #include "platform/desktop/WindowPosition.h"
@@ -167,11 +166,12 @@ void App::ReadSettings()
     preferences.DefaultFieldA1->setText(folder);
     preferences.DefaultFieldA1->setToolTip(folder);
 
-    Window1 &main = Window1::Instance();
+    Q_ASSERT(mainWindow);
+    QWidget &main = *mainWindow;
     qint32 left = 0;
     qint32 top = 0;
     if (MyText01.isEmpty() && MyText02.isEmpty()) {
-        const QPoint position = DefaultMainWindowPosition();
+        const QPoint position = DefaultMainWindowPosition(main);
         left = position.x();
         top = position.y();
         preferences.ExFieldA1->setText(QString::number(left));
@@ -204,6 +204,22 @@ bool App::_FileNew_Action()
 {
     Event_NewDocument();
     return false;
+}
+
+void App::Reset()
+{
+    dFdr.clear();
+    dFdr2.clear();
+    dFdr10.clear();
+    dFdr11.clear();
+    AppTitle.clear();
+    MyText01.clear();
+    MyText02.clear();
+    MyText03.clear();
+    MyText04.clear();
+    MyText05.clear();
+    myDB2.reset();
+    quitCode.reset();
 }
 
 void App::Quit(int exitCode)

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QMenuBar;
+class QWidget;
 
 // The application object: the display name, the data folder and its items,
 // the preset database connection and the five settings values. Every part of
@@ -38,6 +39,16 @@ public:
     void SetMenuBar(QMenuBar *menuBar) { menuBar1 = menuBar; }
     QMenuBar *MenuBar() const { return menuBar1; }
 
+    // The main window, handed over by the program's assembly before the
+    // opening, which places it from the settings.
+    void SetMainWindow(QWidget *window) { mainWindow = window; }
+    QWidget *MainWindow() const { return mainWindow; }
+
+    // Back to how the application stands before its opening: no folders, no
+    // settings, no database connection, no quit asked for. The menu bar and
+    // the main window stay. For tests that open the application again.
+    void Reset();
+
     // Prepares the data folder, opens or creates the preset database and reads
     // the settings. False when it stopped early, having asked to quit.
     bool Event_Open();
@@ -62,6 +73,7 @@ private:
     QString DatabaseFile() const;
 
     QMenuBar *menuBar1 = nullptr;
+    QWidget *mainWindow = nullptr;
     std::optional<int> quitCode;
 };
 

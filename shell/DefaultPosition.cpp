@@ -1,10 +1,10 @@
 #include "shell/DefaultPosition.h"
 
-#include "mainwindow/Window1.h"
 #include "platform/desktop/WindowPosition.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 QPoint DefaultWindowPosition(const QRect &available, const QSize &window, const QPoint &current)
 {
@@ -15,9 +15,8 @@ QPoint DefaultWindowPosition(const QRect &available, const QSize &window, const 
     return {int(left), int(top)};
 }
 
-QPoint DefaultMainWindowPosition()
+QPoint DefaultMainWindowPosition(const QWidget &main)
 {
-    const Window1 &main = Window1::Instance();
     return DefaultWindowPosition(QGuiApplication::primaryScreen()->availableGeometry(),
                                  main.size(), ContentPosition(main));
 }

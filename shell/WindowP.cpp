@@ -1,6 +1,5 @@
 #include "shell/WindowP.h"
 
-#include "mainwindow/Window1.h"
 #include "platform/desktop/FileManager.h"
 #include "platform/desktop/FolderChooser.h"
 #include "platform/desktop/MessageBox.h"
@@ -256,7 +255,7 @@ void WindowP::Timer2_Action()
 
 void WindowP::PushButton1_Action()
 {
-    const QPoint position = DefaultMainWindowPosition();
+    const QPoint position = DefaultMainWindowPosition(*TheApp().MainWindow());
     ExFieldA1->setText(QString::number(position.x()));
     ExFieldA2->setText(QString::number(position.y()));
 }
@@ -311,7 +310,8 @@ void WindowP::CloseButton1_Action()
     CheckBoxA1_Action();
     CheckBoxA2_Action();
     RecordSettings();
-    Window1::Instance().show();
+    if (QWidget *main = TheApp().MainWindow())
+        main->show();
     hide();
     if (EditFieldA2->text() == QLatin1String("1")) {
         InstalledRelauncher().Launch(QDir(ResourcesFolder()).filePath(QStringLiteral("Relaunch.app")));

@@ -38,3 +38,17 @@ bool NamesExistingItem(const QString &path)
 {
     return QDir::isAbsolutePath(path) && QFileInfo::exists(path);
 }
+
+QString ShellPath(const QString &path)
+{
+    // Letters, digits and these marks need no escape; neither does any
+    // character beyond ASCII.
+    static const QString plain = QStringLiteral("/._-+,:@%=");
+    QString escaped;
+    for (const QChar c : path) {
+        if (c.unicode() < 128 && !c.isLetterOrNumber() && !plain.contains(c))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}

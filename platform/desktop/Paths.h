@@ -17,3 +17,7 @@ QString DesktopFolder();
 
 // Whether the text is an absolute path that names an existing item.
 bool NamesExistingItem(const QString &path);
+
+// The path as a shell command takes it: every character that the shell would
+// read specially (a blank, a quote, "$", ...) preceded by a backslash.
+QString ShellPath(const QString &path);

@@ -53,6 +53,14 @@ const Box *Box::Find(std::initializer_list<uint32_t> path) const
     return const_cast<Box *>(this)->Find(path);
 }
 
+const Box &Box::Required(std::initializer_list<uint32_t> path, const char *what) const
+{
+    const Box *box = Find(path);
+    if (!box)
+        throw MovieError(std::string("a track has no ") + what);
+    return *box;
+}
+
 Box Box::Leaf(uint32_t type, Bytes payload)
 {
     Box box;

@@ -21,6 +21,8 @@ struct Box
     // The box at the end of a path of child types, or nullptr.
     const Box *Find(std::initializer_list<uint32_t> path) const;
     Box *Find(std::initializer_list<uint32_t> path);
+    // The same, throwing MovieError "a track has no <what>" when it is missing.
+    const Box &Required(std::initializer_list<uint32_t> path, const char *what) const;
 
     static Box Leaf(uint32_t type, Bytes payload);
     static Box Container(uint32_t type, std::vector<Box> children = {});

@@ -4,8 +4,10 @@
 #include "platform/movie/FileMovieSource.h"
 #include "platform/movie/FourCC.h"
 #include "platform/movie/InPlaceSaver.h"
-#include "platform/movie/MovieDocument.h"
+#include "platform/movie/MovieEditor.h"
 #include "platform/movie/MovieError.h"
+#include "platform/movie/MovieReader.h"
+#include "platform/movie/SavePlanner.h"
 
 #include <QFileInfo>
 
@@ -41,7 +43,7 @@ bool EditableMovie::Open(const QString &path)
             state_->dv = ProbeDvStream(path);
         } else {
             FileMovieSource source(path);
-            state_->document = MovieDocument::Read(source);
+            state_->document = ReadMovieDocument(source);
         }
     } catch (const MovieError &error) {
         state_->document.reset();
@@ -126,17 +128,41 @@ bool EditableMovie::CanEditInPlace()
     return Editable("changed");
 }
 
-bool EditableMovie::AddTextTrack(const QString &text, const TextTrackProperties &properties)
+bool EditableMovie::Apply(const MovieEdit &edit)
 {
-    if (!Editable("given a text track"))
+    const QString action = EditAction(edit);
+    if (!Editable(action))
         return false;
     try {
-        state_->document->AddTextTrack(text.toStdString(), properties);
+        FileMovieSource source(state_->path);
+        MovieEditor(*state_->document, source).Apply(edit);
         state_->modified = true;
     } catch (const MovieError &error) {
-        return Fail("given a text track", error.what());
+        return Fail(action, error.what());
+    } catch (const std::bad_alloc &) {
+        return Fail(action, "there is not enough memory");
     }
     return true;
+}
+
+bool EditableMovie::AddTextTrack(const QString &text, const TextTrackProperties &properties)
+{
+    return Apply(AddTextTrackEdit{text.toStdString(), properties});
+}
+
+bool EditableMovie::SetTextProperties(int number, const TextTrackProperties &properties)
+{
+    return Apply(SetTextPropertiesEdit{number, properties});
+}
+
+bool EditableMovie::SetLayer(int number, int layer)
+{
+    return Apply(SetLayerEdit{number, layer});
+}
+
+bool EditableMovie::DeleteTrack(int number)
+{
+    return Apply(DeleteTrackEdit{number});
 }
 
 std::optional<TextTrackProperties> EditableMovie::TextProperties(int number)
@@ -152,48 +178,6 @@ std::optional<TextTrackProperties> EditableMovie::TextProperties(int number)
         Fail("read", error.what());
         return std::nullopt;
     }
-}
-
-bool EditableMovie::SetTextProperties(int number, const TextTrackProperties &properties)
-{
-    if (!Editable("changed"))
-        return false;
-    try {
-        FileMovieSource source(state_->path);
-        state_->document->SetTextProperties(number, properties, source);
-        state_->modified = true;
-    } catch (const MovieError &error) {
-        return Fail("changed", error.what());
-    }
-    return true;
-}
-
-bool EditableMovie::SetLayer(int number, int layer)
-{
-    if (!Editable("changed"))
-        return false;
-    if (layer < INT16_MIN || layer > INT16_MAX)
-        return Fail("changed", "a layer must lie between -32768 and 32767");
-    try {
-        state_->document->SetLayer(number, int16_t(layer));
-        state_->modified = true;
-    } catch (const MovieError &error) {
-        return Fail("changed", error.what());
-    }
-    return true;
-}
-
-bool EditableMovie::DeleteTrack(int number)
-{
-    if (!Editable("changed"))
-        return false;
-    try {
-        state_->document->DeleteTrack(number);
-        state_->modified = true;
-    } catch (const MovieError &error) {
-        return Fail("changed", error.what());
-    }
-    return true;
 }
 
 bool EditableMovie::Save()
@@ -215,11 +199,17 @@ bool EditableMovie::Save(MovieFileWriter &writer)
     if (!state_->modified)
         return true; // nothing to write: the file already is the movie
     try {
-        const SavePlan plan = state_->document->PlanSave();
+        const SavePlan plan = PlanSave(*state_->document);
         // The file must still be the one whose header we hold.
         if (FileMovieSource(state_->path).Size() != plan.originalSize)
             throw MovieError("it was changed by another program since it was opened");
         SaveInPlace(plan, writer);
+    } catch (const SaveFailure &failure) {
+        if (failure.State() != SavedFileState::Unchanged) {
+            const QString path = state_->path;
+            Open(path); // show what the file may hold now
+        }
+        return Fail("saved", failure.what());
     } catch (const MovieError &error) {
         return Fail("saved", error.what());
     } catch (const std::bad_alloc &) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/movie/MovieEdit.h"
 #include "platform/movie/TextTrackProperties.h"
 
 #include <QSize>
@@ -56,18 +57,21 @@ public:
     // Whether the file can be changed in place; ErrorString() says why not.
     bool CanEditInPlace();
 
-    // A QuickTime text track holding `text` for the whole movie. It becomes
-    // the last track.
+    // Checks the edit against the movie, then makes it; false when it cannot
+    // be made, and nothing changes. Each edit of MovieEdit.h is applied here.
+    bool Apply(const MovieEdit &edit);
+    // The same edits by name.
     bool AddTextTrack(const QString &text, const TextTrackProperties &properties);
-    // The stored properties of a QuickTime text track.
-    std::optional<TextTrackProperties> TextProperties(int number);
     bool SetTextProperties(int number, const TextTrackProperties &properties);
     bool SetLayer(int number, int layer);
-    // Removes the track and every reference to it.
     bool DeleteTrack(int number);
 
+    // The stored properties of a QuickTime text track.
+    std::optional<TextTrackProperties> TextProperties(int number);
+
     // Writes every edit into the file in place, then reads it anew. Without
-    // edits it writes nothing.
+    // edits it writes nothing. A save that fails leaves the file as it was;
+    // when even that fails, ErrorString() says what the file holds.
     bool Save();
     // The same through a given writer (tests make its steps fail).
     bool Save(MovieFileWriter &writer);

@@ -1,48 +1,60 @@
 #include "platform/movie/InPlaceSaver.h"
 
-#include "platform/movie/MovieError.h"
-
-#include <array>
-
 namespace {
 
-std::array<uint8_t, 4> BigEndian(uint32_t value)
-{
-    return {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
-}
-
-void Undo(const SavePlan &plan, MovieFileWriter &writer)
+// Puts back what the phases up to `failedPhase` overwrote, latest first, and
+// cuts what they appended. False when that fails too.
+bool Undo(const SavePlan &plan, size_t failedPhase, MovieFileWriter &writer)
 {
     try {
-        constexpr std::array<uint8_t, 4> kMoov = {'m', 'o', 'o', 'v'};
-        for (uint64_t offset : plan.retireOffsets)
-            writer.WriteAt(offset, kMoov);
+        for (size_t phase = std::min(failedPhase + 1, plan.phases.size()); phase-- > 0;) {
+            const auto &writes = plan.phases[phase];
+            for (auto write = writes.rbegin(); write != writes.rend(); ++write)
+                if (!write->original.empty())
+                    writer.WriteAt(write->offset, write->original);
+        }
         writer.Truncate(plan.originalSize);
-        if (plan.fixOpenEndedBox)
-            writer.WriteAt(plan.openEndedBoxOffset, BigEndian(0));
         writer.Flush();
+        return true;
     } catch (const MovieError &) {
-        // Every state before this one was either the old movie or the new.
+        return false;
     }
+}
+
+SaveFailure Failure(const std::string &reason, SavedFileState state, bool restored)
+{
+    if (restored)
+        return SaveFailure(reason, state);
+    switch (state) {
+    case SavedFileState::Unchanged:
+        return SaveFailure(reason + "; the movie in it is unchanged, though the file could not be restored byte for byte",
+                           state);
+    case SavedFileState::Changed:
+        return SaveFailure(reason + "; the file could not be restored and already holds the changed movie", state);
+    case SavedFileState::Unknown:
+        break;
+    }
+    return SaveFailure(reason + "; the file could not be restored and may hold the movie as it was or the changed one",
+                       state);
 }
 
 }
 
 void SaveInPlace(const SavePlan &plan, MovieFileWriter &writer)
 {
+    size_t phase = 0;
     try {
-        if (plan.fixOpenEndedBox) {
-            writer.WriteAt(plan.openEndedBoxOffset, BigEndian(plan.openEndedBoxSize));
+        for (; phase < plan.phases.size(); ++phase) {
+            for (const PlannedWrite &write : plan.phases[phase])
+                writer.WriteAt(write.offset, write.bytes);
             writer.Flush();
         }
-        writer.WriteAt(plan.originalSize, plan.appended);
-        writer.Flush();
-        constexpr std::array<uint8_t, 4> kFree = {'f', 'r', 'e', 'e'};
-        for (uint64_t offset : plan.retireOffsets)
-            writer.WriteAt(offset, kFree);
-        writer.Flush();
-    } catch (const MovieError &) {
-        Undo(plan, writer);
-        throw;
+    } catch (const MovieError &error) {
+        if (Undo(plan, phase, writer))
+            throw Failure(error.what(), SavedFileState::Unchanged, true);
+        const SavedFileState state = phase < plan.commitPhase    ? SavedFileState::Unchanged
+                                     : phase == plan.commitPhase ? SavedFileState::Unknown
+                                                                 : SavedFileState::Changed;
+        throw Failure(error.what(), state, false);
     }
 }

@@ -92,55 +92,40 @@ QString Viewer::FrontTrackTypes() const
     return front ? TrackTypeList(front->Movie()) : QString();
 }
 
-template <typename Edit> void Viewer::EditTextTrack(int track, Edit edit)
+void Viewer::EditTextTrack(int track, const MovieEdit &edit)
 {
     MovieWindow *front = FrontWindow();
     if (!front || !front->Movie().Track(track).isText)
         return;
-    EditableMovie &movie = front->Movie();
-    std::optional<TextTrackProperties> properties = movie.TextProperties(track);
-    if (!properties) {
-        Fail(front, movie.ErrorString());
-        return;
-    }
-    edit(*properties);
-    if (!movie.SetTextProperties(track, *properties))
-        Fail(front, movie.ErrorString());
+    if (!front->Movie().Apply(edit))
+        Fail(front, front->Movie().ErrorString());
     front->ReloadTracks();
 }
 
 void Viewer::ApplyTextSettings(const QStringList &settings)
 {
-    EditTextTrack(TrackNumberFromText(settings.value(0)),
-                  [&settings](TextTrackProperties &properties) { ApplyTextTrackSettings(settings, properties); });
+    const int track = TrackNumberFromText(settings.value(0));
+    MovieWindow *front = FrontWindow();
+    if (!front || !front->Movie().Track(track).isText)
+        return;
+    std::optional<TextTrackProperties> properties = front->Movie().TextProperties(track);
+    if (!properties) {
+        Fail(front, front->Movie().ErrorString());
+        return;
+    }
+    ApplyTextTrackSettings(settings, *properties);
+    EditTextTrack(track, SetTextPropertiesEdit{track, *properties});
 }
 
 void Viewer::TurnTrack(int track, Turn turn)
 {
-    EditTextTrack(track, [turn](TextTrackProperties &p) {
-        switch (turn) {
-        case Turn::FlipHorizontally:
-            p.matrix.FlipHorizontally(p.width, p.height);
-            break;
-        case Turn::FlipVertically:
-            p.matrix.FlipVertically(p.width, p.height);
-            break;
-        case Turn::RotateLeft:
-            p.matrix.RotateLeft(p.width, p.height);
-            break;
-        case Turn::RotateRight:
-            p.matrix.RotateRight(p.width, p.height);
-            break;
-        }
-    });
+    EditTextTrack(track, TurnTrackEdit{track, turn});
 }
 
 void Viewer::RotateTrack(int track, double degrees)
 {
-    if (!std::isfinite(degrees))
-        return;
-    const double angle = std::fmod(degrees, 360);
-    EditTextTrack(track, [angle](TextTrackProperties &p) { p.matrix.Rotate(angle, p.width, p.height); });
+    if (std::isfinite(degrees))
+        EditTextTrack(track, TurnTrackEdit{track, TrackTurn::Rotate, degrees});
 }
 
 void Viewer::CloseSave()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/movie/MovieEdit.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -22,7 +24,7 @@ class Viewer : public QObject
     Q_OBJECT
 
 public:
-    enum class Turn { FlipHorizontally, FlipVertically, RotateLeft, RotateRight };
+    using Turn = TrackTurn;
 
     explicit Viewer(QObject *parent = nullptr);
     ~Viewer() override;
@@ -70,7 +72,9 @@ private:
     void AddWindow(MovieWindow *window);
     void RemoveWindow(MovieWindow *window);
     void Fail(MovieWindow *window, const QString &message);
-    template <typename Edit> void EditTextTrack(int track, Edit edit);
+    // Applies an edit to the front movie's text track `track`; nothing for a
+    // track that is no text track.
+    void EditTextTrack(int track, const MovieEdit &edit);
 
     QList<MovieWindow *> windows_; // the front one last
     std::unique_ptr<EditableMovie> layerMovie_;

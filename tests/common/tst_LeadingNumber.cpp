@@ -32,6 +32,33 @@ private slots:
         QCOMPARE(LeadingNumber(text), expected);
     }
 
+    // A number test for typed texts: one number, blanks at the ends allowed.
+    void isNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("whole") << "12" << true;
+        QTest::newRow("fraction") << "0.5" << true;
+        QTest::newRow("negative") << "-3" << true;
+        QTest::newRow("exponent") << "1e3" << true;
+        QTest::newRow("blanks around") << "  45.5 " << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blanks only") << "   " << false;
+        QTest::newRow("no number") << "abc" << false;
+        QTest::newRow("number then text") << "12abc" << false;
+        QTest::newRow("blank inside") << "1 2" << false;
+        QTest::newRow("sign alone") << "-" << false;
+        QTest::newRow("point alone") << "." << false;
+        QTest::newRow("dangling exponent") << "1e" << false;
+    }
+
+    void isNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        QCOMPARE(IsNumber(text), expected);
+    }
+
     void ignoresTheUsersLocale()
     {
         QLocale::setDefault(QLocale(QLocale::German));

@@ -322,10 +322,8 @@ private slots:
         auto *chooser = window.Find<QComboBox>(QStringLiteral("PopupMenuB1"));
         QCOMPARE(chooser->count(), 0);
         QCOMPARE(chooser->currentIndex(), -1);
-        // The font menu has no rows in the layout; the window's opening adds them.
-        auto *fonts = window.Find<QComboBox>(QStringLiteral("PopupMenuA3"));
-        QCOMPARE(fonts->itemText(0), "- Choose one -");
-        QCOMPARE(fonts->currentIndex(), 0);
+        // The font menu has no rows in the layout; the presets fill it.
+        QCOMPARE(window.Find<QComboBox>(QStringLiteral("PopupMenuA3"))->count(), 0);
     }
 
     void batchListColumns()

@@ -3,7 +3,6 @@
 #include "mainwindow/TabPanel.h"
 #include "mainwindow/UpdateChecker.h"
 #include "mainwindow/Window1.h"
-#include "platform/database/Database.h"
 #include "platform/desktop/WindowPosition.h"
 #include "platform/scripts/ScriptNumbers.h"
 #include "shell/AboutWindow.h"
@@ -12,7 +11,6 @@
 #include "shell/MakerHomePage.h"
 #include "shell/MenuBar1.h"
 #include "shell/Module1.h"
-#include "shell/PresetDatabase.h"
 #include "shell/Toolbar1.h"
 #include "shell/WindowP.h"
 #include "tests/support/BuiltResources.h"
@@ -116,7 +114,6 @@ class TestWindow1Events : public QObject
     RecordingMessageBox boxes;
     RecordingBrowserOpener browser;
     std::unique_ptr<Window1> window;
-    QTemporaryDir dataFolder;
 
     Window1 &Main() { return *window; }
 
@@ -133,14 +130,6 @@ private slots:
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         // The program names itself by App's title, not by this.
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Other name"));
-        // The opening loads the preset list, so the application holds an
-        // empty preset database as after a first run.
-        auto db = std::make_unique<Database>();
-        db->SetEncryptionKey(PresetDatabaseKey());
-        db->SetDatabaseFile(dataFolder.filePath(QStringLiteral("Tambrelix")));
-        QVERIFY(db->CreateDatabaseFile());
-        QVERIFY(db->SQLExecute(WmarkCreateStatement(), {}));
-        TheApp().myDB2 = std::move(db);
     }
 
     void init()

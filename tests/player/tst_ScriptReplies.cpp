@@ -91,17 +91,19 @@ private slots:
     void windowCount_data()
     {
         QTest::addColumn<QString>("reply");
-        QTest::addColumn<int>("count");
-        QTest::newRow("blank and line end") << " 2\n" << 2;
-        QTest::newRow("not a number") << "x" << 0;
-        QTest::newRow("empty") << "" << 0;
-        QTest::newRow("number then text") << "3 windows" << 3;
-        QTest::newRow("beyond any count") << "99999999999" << std::numeric_limits<int>::max();
+        QTest::addColumn<double>("count");
+        QTest::newRow("blank and line end") << " 2\n" << 2.0;
+        QTest::newRow("not a number") << "x" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("number then text") << "3 windows" << 3.0;
+        QTest::newRow("beyond any int") << "99999999999" << 99999999999.0;
+        QTest::newRow("a fraction") << "0.5" << 0.5;
+        QTest::newRow("negative") << "-1" << -1.0;
     }
     void windowCount()
     {
         QFETCH(QString, reply);
-        QFETCH(int, count);
+        QFETCH(double, count);
         QCOMPARE(WindowCountFromReply(reply), count);
     }
 };

@@ -4,6 +4,7 @@
 #include "mainwindow/Window1.h"
 #include "platform/scripts/ScriptNumbers.h"
 #include "presets/PresetTable.h"
+#include "presets/Presets.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/RecordingMessageBox.h"
 #include "tests/support/RecordingScriptRunner.h"
@@ -29,6 +30,7 @@ public:
         if (!TheApp().Event_Open())
             qFatal("the application did not open");
         window = std::make_unique<Window1>();
+        AttachPresets(*window, Db());
         UseFonts({"Arial", "Helvetica", "Zapfino"});
     }
 

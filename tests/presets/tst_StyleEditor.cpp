@@ -76,6 +76,8 @@ private slots:
     {
         RecordingScriptRunner runner;
         Window1 window;
+        Database unopened;
+        AttachPresets(window, unopened);
         auto &fonts = *window.Find<QComboBox>("PopupMenuA3");
         QStringList rows;
         for (int row = 0; row < fonts.count(); ++row)

@@ -25,6 +25,8 @@ public:
         qputenv("XDG_DATA_HOME", home.path().toUtf8());
         SetResourcesFolder(resources.path());
         ResetApp();
+        if (!TheApp().MainWindow())
+            TheApp().SetMainWindow(&MainWindow());
     }
 
     ~ShellFixture() { delete PreferencesWindow(); }
@@ -32,21 +34,25 @@ public:
     // The App as it is before its opening, and no Preferences window.
     static void ResetApp()
     {
-        App &app = TheApp();
-        app.dFdr.clear();
-        app.dFdr2.clear();
-        app.dFdr10.clear();
-        app.dFdr11.clear();
-        app.AppTitle.clear();
-        app.MyText01.clear();
-        app.MyText02.clear();
-        app.MyText03.clear();
-        app.MyText04.clear();
-        app.MyText05.clear();
-        app.myDB2.reset();
+        TheApp().Reset();
         Module1::WindowLeft = -1;
         Module1::WindowTop = -1;
         delete PreferencesWindow();
+    }
+
+    // What the shell sees of the main window: a window of the main window's
+    // content size, which the settings place and the Preferences window
+    // hides and shows.
+    static QWidget &MainWindow()
+    {
+        static QWidget *const window = [] {
+            auto *made = new QWidget;
+            made->setObjectName("MainWindow");
+            made->setFixedSize(760, 580);
+            made->show();
+            return made;
+        }();
+        return *window;
     }
 
     QString DataFolder() const { return home.filePath("Tambrelix"); }

@@ -4,7 +4,6 @@
 
 #include "platform/scripts/ScriptNumbers.h"
 
-#include "mainwindow/Window1.h"
 #include "platform/desktop/Relauncher.h"
 #include "platform/desktop/WindowPosition.h"
 #include "shell/DefaultPosition.h"
@@ -65,7 +64,7 @@ class TestSettings : public QObject
             QFile::remove(fixture.DataItem("Preferences.txt"));
         else
             fixture.WriteFile(fixture.DataItem("Preferences.txt"), content);
-        MoveContentTo(Window1::Instance(), 33, 144);
+        MoveContentTo(ShellFixture::MainWindow(), 33, 144);
         QVERIFY(TheApp().Event_Open());
     }
 
@@ -172,12 +171,12 @@ private slots:
         QCOMPARE((QStringList{app.MyText01, app.MyText02, app.MyText03, app.MyText04, app.MyText05}),
                  Expand(values.join('|')).split('|'));
         if (position == QPoint(-1, -1)) {
-            position = DefaultMainWindowPosition();
+            position = DefaultMainWindowPosition(ShellFixture::MainWindow());
             fields = QStringList{QString::number(position.x()), QString::number(position.y())};
         }
         WindowP &preferences = WindowP::Instance();
         if (position.x() > -100000 && position.x() < 100000) {
-            QCOMPARE(ContentPosition(Window1::Instance()), position);
+            QCOMPARE(ContentPosition(ShellFixture::MainWindow()), position);
             QCOMPARE(ContentPosition(preferences), position);
         }
         QCOMPARE(Module1::WindowLeft, position.x());
@@ -195,8 +194,8 @@ private slots:
     {
         ShellFixture fixture;
         StartWithSettings(fixture, QByteArray());
-        QCOMPARE(ContentPosition(Window1::Instance()), QPoint(33, 144));
-        QCOMPARE(Module1::WindowLeft, 33); // the main window's own move, not a setting
+        QCOMPARE(ContentPosition(ShellFixture::MainWindow()), QPoint(33, 144));
+        QCOMPARE(Module1::WindowLeft, -1); // as the reset left it: no setting was applied
         QVERIFY(!ShellFixture::PreferencesWindow());
         // Made later, the window's fields are as created: Close stays disabled.
         WindowP &preferences = WindowP::Instance();
@@ -223,11 +222,11 @@ private slots:
         QFETCH(QString, written);
         ShellFixture fixture;
         StartWithSettings(fixture, Expand(QString::fromUtf8(content)).toUtf8());
-        const QPoint mainPosition = ContentPosition(Window1::Instance());
-        const QPoint byDefault = DefaultMainWindowPosition();
+        const QPoint mainPosition = ContentPosition(ShellFixture::MainWindow());
+        const QPoint byDefault = DefaultMainWindowPosition(ShellFixture::MainWindow());
         WindowP &preferences = WindowP::Instance();
         preferences.show();
-        Window1::Instance().hide();
+        ShellFixture::MainWindow().hide();
 
         preferences.CloseButton1_Action();
         QCOMPARE(QString::fromUtf8(ReadAll(TheApp().dFdr2)),
@@ -235,8 +234,8 @@ private slots:
                      .replace("{left}", QString::number(byDefault.x()))
                      .replace("{top}", QString::number(byDefault.y())));
         QVERIFY(preferences.isHidden());
-        QVERIFY(Window1::Instance().isVisible());
-        QCOMPARE(ContentPosition(Window1::Instance()), mainPosition);
+        QVERIFY(ShellFixture::MainWindow().isVisible());
+        QCOMPARE(ContentPosition(ShellFixture::MainWindow()), mainPosition);
         QVERIFY(boxes.texts.isEmpty());
     }
 
@@ -249,10 +248,10 @@ private slots:
         preferences.ExFieldA2->setText("160");
         preferences.DefaultFieldA1->setText(folders.path());
         preferences.CloseButton1_Action();
-        QCOMPARE(ContentPosition(Window1::Instance()), DefaultMainWindowPosition());
+        QCOMPARE(ContentPosition(ShellFixture::MainWindow()), DefaultMainWindowPosition(ShellFixture::MainWindow()));
 
         StartWithSettings(fixture, ReadAll(TheApp().dFdr2));
-        QCOMPARE(ContentPosition(Window1::Instance()), QPoint(150, 160));
+        QCOMPARE(ContentPosition(ShellFixture::MainWindow()), QPoint(150, 160));
         QCOMPARE(WindowP::Instance().ExFieldA1->text(), "150");
         QCOMPARE(WindowP::Instance().DefaultFieldA1->text(), folders.path());
     }

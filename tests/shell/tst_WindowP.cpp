@@ -2,7 +2,6 @@
 #include "tests/support/RecordingMessageBox.h"
 #include "tests/support/RecordingScriptRunner.h"
 
-#include "mainwindow/Window1.h"
 #include "platform/desktop/FileManager.h"
 #include "platform/desktop/FolderChooser.h"
 #include "platform/desktop/WindowPosition.h"
@@ -126,7 +125,7 @@ private slots:
 
     void defaultFillsTheFieldsOnly()
     {
-        Window1 &main = Window1::Instance();
+        QWidget &main = ShellFixture::MainWindow();
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         MoveContentTo(main, available.left() + 5, available.top() - 1);
         Module1::WindowLeft = 1;

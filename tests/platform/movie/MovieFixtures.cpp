@@ -49,6 +49,13 @@ QString StreamMd5(const QString &path, int index)
         .out.trimmed();
 }
 
+int StreamCount(const QString &path)
+{
+    return Run("ffprobe", {"-v", "error", "-show_entries", "stream=index", "-of", "csv=p=0", path})
+        .out.split('\n', Qt::SkipEmptyParts)
+        .size();
+}
+
 QString ReadWarnings(const QString &path)
 {
     const ToolRun run = Run("ffmpeg", {"-nostdin", "-v", "warning", "-i", path, "-map", "0", "-c", "copy", "-f", "null", "-"});

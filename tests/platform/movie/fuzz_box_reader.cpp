@@ -1,19 +1,24 @@
 // libFuzzer target for the box reader: any bytes, read as a movie file,
 // must give a movie or a MovieError, never a crash, a hang or a wild read.
 
+#include "MemoryFileWriter.h"
+
 #include "platform/movie/EditableMovie.h"
 #include "platform/movie/MemoryMovieSource.h"
-#include "platform/movie/MovieDocument.h"
+#include "platform/movie/MovieEditor.h"
 #include "platform/movie/MovieError.h"
+#include "platform/movie/MovieReader.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    MemoryMovieSource source(Bytes(data, data + size));
+    const Bytes file(data, data + size);
+    MemoryMovieSource source(file);
     try {
-        MovieDocument document = MovieDocument::Read(source);
+        MovieDocument document = ReadMovieDocument(source);
+        MovieEditor editor(document, source);
         int width = 0;
         int height = 0;
         document.PictureSize(width, height);
@@ -24,20 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 continue;
             try {
                 TextTrackProperties properties = document.TextProperties(int(i + 1), source);
-                properties.matrix.RotateRight(properties.width, properties.height);
-                document.SetTextProperties(int(i + 1), properties, source);
+                properties.fontName = "Fuzz";
+                editor.Apply(SetTextPropertiesEdit{int(i + 1), properties});
+                editor.Apply(TurnTrackEdit{int(i + 1), TrackTurn::RotateRight});
             } catch (const MovieError &) {
             }
         }
         if (document.InPlaceRefusal().empty()) {
-            document.AddTextTrack("fuzz", DefaultTextTrackProperties(QSize(width, height)));
+            editor.Apply(AddTextTrackEdit{"fuzz", DefaultTextTrackProperties(QSize(width, height))});
             if (!tracks.empty())
-                document.DeleteTrack(1);
-            const SavePlan plan = document.PlanSave();
-            // What a save appends must read back as a header.
-            Bytes appended = plan.appended;
-            MemoryMovieSource saved(std::move(appended));
-            MovieDocument::Read(saved).Tracks();
+                editor.Apply(DeleteTrackEdit{1});
+            // What a save leaves must read back as a movie.
+            MemoryMovieSource saved(SavedInMemory(file, PlanSave(document)));
+            ReadMovieDocument(saved).Tracks();
         }
     } catch (const MovieError &) {
     }

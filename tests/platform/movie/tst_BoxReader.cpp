@@ -2,7 +2,9 @@
 #include "platform/movie/FourCC.h"
 #include "platform/movie/HeaderBoxes.h"
 #include "platform/movie/MemoryMovieSource.h"
-#include "platform/movie/MovieDocument.h"
+#include "MemoryFileWriter.h"
+#include "platform/movie/MovieEditor.h"
+#include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieError.h"
 #include "platform/movie/TextMedia.h"
 #include "platform/movie/TopLevelLayout.h"
@@ -172,13 +174,13 @@ private slots:
     {
         QFETCH(Bytes, bytes);
         MemorySource source(bytes);
-        QVERIFY_THROWS_EXCEPTION(MovieError, MovieDocument::Read(source));
+        QVERIFY_THROWS_EXCEPTION(MovieError, ReadMovieDocument(source));
     }
 
     void versionOneHeadersAreRead()
     {
         MemorySource source(VersionOneMovie());
-        const MovieDocument document = MovieDocument::Read(source);
+        const MovieDocument document = ReadMovieDocument(source);
         QCOMPARE(document.DurationSeconds(), 5'000'000.0);
         const auto tracks = document.Tracks();
         QCOMPARE(int(tracks.size()), 2);
@@ -202,14 +204,14 @@ private slots:
         turned.width = 100;
         turned.height = 20;
         turned.matrix.RotateRight(100, 20);
-        edited.AddTextTrack("text", turned);
+        MovieEditor(edited, source).Apply(AddTextTrackEdit{"text", turned});
         QCOMPARE(edited.Tracks().back().trackId, 3u);
         // The picture is the bounds of the enabled tracks through their
         // matrices: the video at (5, 6) and the turned text from y = -40.
         edited.PictureSize(width, height);
         QCOMPARE(QSize(width, height), QSize(320, 286));
-        MemorySource saved(edited.PlanSave().appended);
-        const MovieDocument reread = MovieDocument::Read(saved);
+        MemorySource saved(SavedInMemory(VersionOneMovie(), PlanSave(edited)));
+        const MovieDocument reread = ReadMovieDocument(saved);
         QCOMPARE(ReadMovieHeader(*reread.Moov().Child(FourCC("mvhd"))).nextTrackId, 4u);
 
         // The movie lasts longer than 32 bits of its time scale: the text
@@ -307,10 +309,10 @@ private slots:
                                 0x0e, 0x80, 0x80, 0x80, 4, 0, 0, 0, 2};
         Bytes file = VersionOneMovie();
         MemorySource source(file);
-        MovieDocument document = MovieDocument::Read(source);
+        MovieDocument document = ReadMovieDocument(source);
         Box &moov = const_cast<Box &>(document.Moov());
         moov.children.push_back(Box::Leaf(FourCC("iods"), iodsPayload));
-        document.DeleteTrack(1);
+        MovieEditor(document, source).Apply(DeleteTrackEdit{1});
 
         const auto tracks = document.Tracks();
         QCOMPARE(int(tracks.size()), 1);
@@ -326,17 +328,22 @@ private slots:
     {
         Bytes file = VersionOneMovie();
         // A stale second header, as a save cut short by a crash leaves it.
-        const Bytes again = Serialized(MovieDocument::Read(*std::make_unique<MemorySource>(file)).Moov());
+        const Bytes again = Serialized(ReadMovieDocument(*std::make_unique<MemorySource>(file)).Moov());
         file.insert(file.end(), again.begin(), again.end());
         MemorySource source(file);
-        MovieDocument document = MovieDocument::Read(source);
-        document.SetLayer(1, 9);
-        const SavePlan plan = document.PlanSave();
+        MovieDocument document = ReadMovieDocument(source);
+        MovieEditor(document, source).Apply(SetLayerEdit{1, 9});
+        const SavePlan plan = PlanSave(document);
         QCOMPARE(plan.originalSize, uint64_t(file.size()));
-        QCOMPARE(int(plan.retireOffsets.size()), 2);
-        // The first header, the one readers see, is retired last.
-        QVERIFY(plan.retireOffsets[0] > plan.retireOffsets[1]);
-        QCOMPARE(file[plan.retireOffsets[1]], uint8_t('m'));
+        // The commit retires both headers, the first one, the one readers
+        // see, last.
+        QCOMPARE(plan.commitPhase, plan.phases.size() - 1);
+        const auto &retire = plan.phases.back();
+        QCOMPARE(int(retire.size()), 2);
+        QVERIFY(retire[0].offset > retire[1].offset);
+        QCOMPARE(file[retire[1].offset], uint8_t('m'));
+        QCOMPARE(retire[1].bytes, (Bytes{'f', 'r', 'e', 'e'}));
+        QCOMPARE(retire[1].original, (Bytes{'m', 'o', 'o', 'v'}));
     }
 };
 

@@ -4,7 +4,7 @@
 #include "platform/movie/FileMovieSource.h"
 #include "platform/movie/FourCC.h"
 #include "platform/movie/Movie.h"
-#include "platform/movie/MovieDocument.h"
+#include "platform/movie/MovieReader.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -28,13 +28,6 @@ QStringList Listing(const EditableMovie &movie)
                     .arg(track.layer);
     }
     return rows;
-}
-
-int StreamCount(const QString &path)
-{
-    return Run("ffprobe", {"-v", "error", "-show_entries", "stream=index", "-of", "csv=p=0", path})
-        .out.split('\n', Qt::SkipEmptyParts)
-        .size();
 }
 
 // The text of a subtitle stream as ffmpeg decodes it.
@@ -134,7 +127,7 @@ private slots:
     {
         for (const char *name : {"h264_aac.mov", "mpeg4_faststart.mp4"}) {
             FileMovieSource source(QStringLiteral(MOVIE_FIXTURES "/") + name);
-            const MovieDocument document = MovieDocument::Read(source);
+            const MovieDocument document = ReadMovieDocument(source);
             const uint64_t header = BoxSize(document.Moov());
             QVERIFY2(source.BytesRead() <= header + 16 * document.Layout().boxes.size(), name);
             QVERIFY(source.BytesRead() < source.Size() / 2);
@@ -220,6 +213,18 @@ private slots:
         style.enabled = false;
         style.matrix.ResetToTranslation();
         style.matrix.Rotate(30, style.width, style.height);
+        // An edit that cannot be made changes nothing, not even the fields
+        // that could have been written before the one refused.
+        const QByteArray saved = ReadAll(path);
+        TextTrackProperties tooLong = style;
+        tooLong.text = QString(0x10000, 'x');
+        QVERIFY(!movie.SetTextProperties(3, tooLong));
+        QVERIFY(movie.ErrorString().contains("longer than a text track can hold"));
+        QCOMPARE(movie.TextProperties(3)->layer, Styled(movie.PictureSize()).layer);
+        QVERIFY(!movie.SetLayer(3, 40000));
+        QVERIFY(movie.Save());
+        QCOMPARE(ReadAll(path), saved); // nothing was left to write
+
         QVERIFY(movie.SetTextProperties(3, style));
         QVERIFY(movie.Save());
 
@@ -322,7 +327,7 @@ private slots:
         QVERIFY(movie.DeleteTrack(2));
         QVERIFY(movie.Save());
         FileMovieSource source(path);
-        const MovieDocument document = MovieDocument::Read(source);
+        const MovieDocument document = ReadMovieDocument(source);
         QVERIFY(!document.Moov().Find({FourCC("trak"), FourCC("tref")}));
         QCOMPARE(StreamCount(path), 1);
         QCOMPARE(ReadWarnings(path), QString());

@@ -87,13 +87,6 @@ bool AddText(EditableMovie &movie, const QString &path, MovieFileWriter &writer)
         && movie.Save(writer);
 }
 
-int OutsideTrackCount(const QString &path)
-{
-    return Run("ffprobe", {"-v", "error", "-show_entries", "stream=index", "-of", "csv=p=0", path})
-        .out.split('\n', Qt::SkipEmptyParts)
-        .size();
-}
-
 }
 
 Q_DECLARE_METATYPE(Failure)
@@ -141,18 +134,27 @@ private slots:
         bool sawOld = false;
         bool sawNew = false;
         for (int failAt = 0; failAt < steps; ++failAt) {
-            // The program stops at the step: nothing is undone.
+            // The program stops at the step: nothing is undone, and the
+            // message says so, never as a plain failure when the file may
+            // hold the new movie.
             WriteAll(path, original);
+            QString error;
             {
                 FailingWriter writer(path, failAt, failure, true);
                 EditableMovie movie;
                 QVERIFY(!AddText(movie, path, writer));
+                error = movie.ErrorString();
             }
             EditableMovie after;
             QVERIFY2(after.Open(path), qPrintable(QStringLiteral("step %1: %2").arg(failAt).arg(after.ErrorString())));
             const int tracks = after.TrackCount();
             QVERIFY2(tracks == 2 || tracks == 3, qPrintable(QString::number(failAt)));
-            QCOMPARE(OutsideTrackCount(path), tracks);
+            QCOMPARE(StreamCount(path), tracks);
+            QVERIFY2(error.contains("could not be restored"), qPrintable(error));
+            if (tracks == 3)
+                QVERIFY2(!error.contains("unchanged") && error.contains("changed"), qPrintable(error));
+            else
+                QVERIFY2(!error.contains("already holds the changed movie"), qPrintable(error));
             sawOld = sawOld || tracks == 2;
             sawNew = sawNew || tracks == 3;
 

@@ -79,13 +79,6 @@ QString Warnings(const QString &path)
     return ReadWarnings(path).remove(QRegularExpression(" @ 0x[0-9a-f]+"));
 }
 
-int StreamCount(const QString &path)
-{
-    return Run("ffprobe", {"-v", "error", "-show_entries", "stream=index", "-of", "csv=p=0", path})
-        .out.split('\n', Qt::SkipEmptyParts)
-        .size();
-}
-
 }
 
 // The movie scripts on real movie files, in the orders the callers run them.

@@ -1,8 +1,8 @@
+#include "app/Startup.h"
 #include "platform/scripts/CompiledScriptRunner.h"
 #include "platform/scripts/Scripts.h"
 #include "platform/viewer/Viewer.h"
 #include "shell/App.h"
-#include "shell/Startup.h"
 
 #include <QTimer>
 

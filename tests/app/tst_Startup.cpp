@@ -2,10 +2,10 @@
 #include "tests/support/RecordingMessageBox.h"
 #include "tests/support/RecordingScriptRunner.h"
 
+#include "app/Startup.h"
 #include "mainwindow/Window1.h"
 #include "platform/scripts/ScriptNumbers.h"
 #include "shell/MenuBar1.h"
-#include "shell/Startup.h"
 
 #include <QAction>
 #include <QDirIterator>
@@ -258,6 +258,7 @@ private slots:
         Window1 &main = Window1::Instance();
         QVERIFY(main.isVisible());
         QCOMPARE(main.menuBar()->actions(), menus);
+        QCOMPARE(app.MainWindow(), &main);
 
         QDir().mkpath(fixture.DataFolder());
         fixture.WriteFile(fixture.DataItem("Tambrelix"), QByteArray(4096, 'z'));
@@ -267,12 +268,15 @@ private slots:
         QCOMPARE(app.QuitCode(), 1);
         QVERIFY(main.windowTitle().isEmpty());
         QCOMPARE(runner.Scripts(), QList<int>{ScriptNumber::OSVersion});
+        // With no database the presets are not attached.
+        QVERIFY(!main.findChild<QObject *>("PresetList"));
 
         QVERIFY(QFile::remove(fixture.DataItem("Tambrelix")));
         ShellFixture::ResetApp();
         runner.Clear();
         OpenApplication(app);
         QCOMPARE(main.windowTitle(), QString("Tambrelix"));
+        QVERIFY(main.findChild<QObject *>("PresetList") && main.findChild<QObject *>("StyleEditor"));
         QCOMPARE(runner.Scripts(), QList<int>({ScriptNumber::OSVersion, ScriptNumber::OSVersion,
                                                ScriptNumber::QTVersion, ScriptNumber::QTQuit}));
     }

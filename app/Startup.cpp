@@ -1,5 +1,6 @@
-#include "shell/Startup.h"
+#include "app/Startup.h"
 
+#include "app/Assembly.h"
 #include "mainwindow/Window1.h"
 #include "shell/App.h"
 #include "shell/MenuBar1.h"
@@ -10,11 +11,14 @@ void Startup(App &app)
     // Kept, like the menus themselves, until the process ends.
     app.SetMenuBar(menus.CreateBarFor(nullptr));
     menus.Bind(QStringLiteral("FileNew"), &app, [&app] { app._FileNew_Action(); });
-    Window1::Instance();
+    CreateMainWindow(app);
 }
 
 void OpenApplication(App &app)
 {
-    if (app.Event_Open())
-        Window1::Instance().Event_Open();
+    if (!app.Event_Open())
+        return;
+    Window1 &main = Window1::Instance();
+    AttachSubsystems(main, *app.myDB2);
+    main.Event_Open();
 }

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/movie/MovieDocument.h"
+
+// Reads the header of a QuickTime or MPEG-4 family file without touching its
+// media. Throws MovieError for anything that is not a readable movie header.
+MovieDocument ReadMovieDocument(MovieSource &source);

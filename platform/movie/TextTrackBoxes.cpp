@@ -1,0 +1,249 @@
+#include "platform/movie/TextTrackBoxes.h"
+
+#include "platform/movie/FourCC.h"
+#include "platform/movie/MovieError.h"
+#include "platform/movie/TextMedia.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr size_t kMaximumSampleText = 0xffff;
+
+// tkhd
+void ToTrackHeader(const TextTrackProperties &p, TrackHeader &header)
+{
+    header.flags = p.enabled ? (header.flags | TrackFlags::Enabled) : (header.flags & ~TrackFlags::Enabled);
+    header.layer = p.layer;
+    header.matrix = p.matrix;
+    header.width = p.width;
+    header.height = p.height;
+}
+
+void FromTrackHeader(const TrackHeader &header, TextTrackProperties &p)
+{
+    p.enabled = header.flags & TrackFlags::Enabled;
+    p.layer = header.layer;
+    p.matrix = header.matrix;
+    p.width = header.width;
+    p.height = header.height;
+}
+
+// gmin
+Box NewGraphicsModeInfo(const TextTrackProperties &p)
+{
+    Bytes payload;
+    ByteWriter writer(payload);
+    writer.U32(0);
+    writer.U16(p.graphicsMode);
+    writer.U16(p.opColor.red);
+    writer.U16(p.opColor.green);
+    writer.U16(p.opColor.blue);
+    writer.U16(0); // balance
+    writer.U16(0);
+    return Box::Leaf(FourCC("gmin"), std::move(payload));
+}
+
+void FromGraphicsModeInfo(const Box &gmin, TextTrackProperties &p)
+{
+    ByteReader reader(gmin.payload);
+    reader.Skip(4);
+    p.graphicsMode = reader.U16();
+    p.opColor.red = reader.U16();
+    p.opColor.green = reader.U16();
+    p.opColor.blue = reader.U16();
+}
+
+// The 'text' box of a text track's gmhd: an identity matrix.
+Box NewTextMediaInfo()
+{
+    Bytes payload;
+    ByteWriter writer(payload);
+    writer.U32(0x00010000);
+    writer.Zeros(12);
+    writer.U32(0x00010000);
+    writer.Zeros(12);
+    writer.U32(0x40000000);
+    return Box::Leaf(FourCC("text"), std::move(payload));
+}
+
+// The sample description
+TextDescription ToDescription(const TextTrackProperties &p, TextDescription d)
+{
+    d.displayFlags &= ~(DisplayFlags::DropShadow | DisplayFlags::KeyedText | DisplayFlags::AntiAlias);
+    if (p.dropShadow)
+        d.displayFlags |= DisplayFlags::DropShadow;
+    if (p.keyed)
+        d.displayFlags |= DisplayFlags::KeyedText;
+    if (p.antiAlias)
+        d.displayFlags |= DisplayFlags::AntiAlias;
+    d.justification = p.justification;
+    d.background = p.background;
+    d.boxTop = 0;
+    d.boxLeft = 0;
+    d.boxBottom = int16_t(std::clamp(std::lround(p.height), 0l, 32767l));
+    d.boxRight = int16_t(std::clamp(std::lround(p.width), 0l, 32767l));
+    d.fontSize = p.textSize;
+    d.foreground = p.foreground;
+    d.fontName = p.fontName.toStdString();
+    return d;
+}
+
+void FromDescription(const TextDescription &d, TextTrackProperties &p)
+{
+    p.fontName = QString::fromUtf8(d.fontName.data(), qsizetype(d.fontName.size()));
+    p.keyed = d.displayFlags & DisplayFlags::KeyedText;
+    p.dropShadow = d.displayFlags & DisplayFlags::DropShadow;
+    p.antiAlias = d.displayFlags & DisplayFlags::AntiAlias;
+    p.justification = d.justification;
+    p.background = d.background;
+    p.foreground = d.foreground;
+    p.textSize = d.fontSize;
+}
+
+// The sample
+Bytes ToSample(const TextTrackProperties &p, TextSample sample, bool replaceText)
+{
+    if (replaceText && !p.text.isNull())
+        sample.text = p.text.toStdString();
+    if (sample.text.size() > kMaximumSampleText)
+        throw MovieError("the text is longer than a text track can hold");
+    sample.shadowOffsetX = p.shadowOffsetX;
+    sample.shadowOffsetY = p.shadowOffsetY;
+    sample.shadowOpacity = p.shadowOpacity;
+    sample.highlight = p.highlight;
+    return WriteTextSample(sample);
+}
+
+void FromSample(const TextSample &sample, TextTrackProperties &p)
+{
+    p.text = QString::fromUtf8(sample.text.data(), qsizetype(sample.text.size()));
+    p.shadowOffsetX = sample.shadowOffsetX;
+    p.shadowOffsetY = sample.shadowOffsetY;
+    p.shadowOpacity = sample.shadowOpacity;
+    p.highlight = sample.highlight;
+}
+
+Box NewDataInformation()
+{
+    Bytes dref;
+    ByteWriter writer(dref);
+    writer.U32(0);
+    writer.U32(1);
+    writer.U32(12);
+    writer.U32(FourCC("alis"));
+    writer.U32(1); // self-contained: the media is in this file
+    return Box::Container(FourCC("dinf"), {Box::Leaf(FourCC("dref"), dref)});
+}
+
+Box NewTimeToSample(uint32_t sampleCount, uint64_t sampleDuration)
+{
+    Bytes payload;
+    ByteWriter writer(payload);
+    writer.U32(0);
+    writer.U32(1);
+    writer.U32(sampleCount);
+    writer.U32(uint32_t(std::min<uint64_t>(sampleDuration, UINT32_MAX)));
+    return Box::Leaf(FourCC("stts"), std::move(payload));
+}
+
+}
+
+bool IsQuickTimeTextTrak(const Box &trak)
+{
+    const Box *stsd = trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl"), FourCC("stsd")});
+    if (!stsd || stsd->payload.size() < 16)
+        return false;
+    ByteReader reader(stsd->payload);
+    reader.Skip(12);
+    return reader.U32() == FourCC("text");
+}
+
+TextTrackProperties ReadTextTrackProperties(const Box &trak, std::span<const uint8_t> firstSample)
+{
+    TextTrackProperties p;
+    FromTrackHeader(ReadTrackHeader(trak.Required({FourCC("tkhd")}, "track header")), p);
+    if (const Box *gmin = trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("gmhd"), FourCC("gmin")}))
+        FromGraphicsModeInfo(*gmin, p);
+    FromDescription(ReadTextDescription(trak.Required({FourCC("mdia"), FourCC("minf"), FourCC("stbl"), FourCC("stsd")}, "sample description")),
+                    p);
+    if (!firstSample.empty())
+        FromSample(ReadTextSample(firstSample), p);
+    return p;
+}
+
+Box NewTextTrak(const TextTrackProperties &p, uint32_t trackId, const MovieHeader &movie)
+{
+    const uint64_t duration = std::max<uint64_t>(movie.duration, 1);
+    // The one sample lasts the whole movie, but a sample's duration has 32
+    // bits: a very long movie gets a coarser time scale for the text media.
+    uint32_t mediaTimescale = movie.timescale;
+    uint64_t mediaDuration = duration;
+    if (duration > UINT32_MAX) {
+        const uint64_t coarsening = duration / UINT32_MAX + 1;
+        mediaTimescale = uint32_t(std::max<uint64_t>(movie.timescale / coarsening, 1));
+        mediaDuration = std::min<uint64_t>(
+            uint64_t(static_cast<long double>(duration) * mediaTimescale / movie.timescale), UINT32_MAX);
+    }
+
+    TrackHeader header;
+    header.flags = TrackFlags::InMovie;
+    header.trackId = trackId;
+    header.duration = duration;
+    ToTrackHeader(p, header);
+
+    Box stbl = Box::Container(FourCC("stbl"), {
+        NewTextDescriptionBox(ToDescription(p, {})),
+        NewTimeToSample(1, mediaDuration),
+        NewSampleToChunk({{1, 1, 1}}),
+        NewSampleSizes({0}),
+        NewChunkOffsets({0}),
+    });
+    Box minf = Box::Container(FourCC("minf"), {
+        Box::Container(FourCC("gmhd"), {NewGraphicsModeInfo(p), NewTextMediaInfo()}),
+        NewHandler(FourCC("dhlr"), FourCC("alis"), "Alias Data Handler"),
+        NewDataInformation(),
+        std::move(stbl),
+    });
+    Box mdia = Box::Container(FourCC("mdia"), {
+        NewMediaHeader(mediaTimescale, mediaDuration),
+        NewHandler(FourCC("mhlr"), FourCC("text"), "Text Media Handler"),
+        std::move(minf),
+    });
+    return Box::Container(FourCC("trak"), {NewTrackHeader(header), std::move(mdia)});
+}
+
+void WriteTextTrackProperties(Box &trak, const TextTrackProperties &p)
+{
+    Box &tkhd = *trak.Child(FourCC("tkhd"));
+    TrackHeader header = ReadTrackHeader(tkhd);
+    ToTrackHeader(p, header);
+    WriteTrackHeader(tkhd, header);
+
+    Box *minf = trak.Find({FourCC("mdia"), FourCC("minf")});
+    Box *gmhd = minf->Child(FourCC("gmhd"));
+    if (!gmhd) {
+        minf->children.insert(minf->children.begin(), Box::Container(FourCC("gmhd"), {NewTextMediaInfo()}));
+        gmhd = &minf->children.front();
+    }
+    if (Box *gmin = gmhd->Child(FourCC("gmin")))
+        *gmin = NewGraphicsModeInfo(p);
+    else
+        gmhd->children.insert(gmhd->children.begin(), NewGraphicsModeInfo(p));
+
+    Box &stsd = *minf->Find({FourCC("stbl"), FourCC("stsd")});
+    stsd = NewTextDescriptionBox(ToDescription(p, ReadTextDescription(stsd)));
+}
+
+Bytes RestyledTextSample(std::span<const uint8_t> sample, const TextTrackProperties &properties, bool replaceText)
+{
+    return ToSample(properties, ReadTextSample(sample), replaceText);
+}
+
+Bytes NewTextSample(const std::string &utf8Text, const TextTrackProperties &properties)
+{
+    TextSample sample;
+    sample.text = utf8Text;
+    return ToSample(properties, std::move(sample), false);
+}

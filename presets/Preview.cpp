@@ -1,0 +1,210 @@
+#include "presets/Preview.h"
+
+#include "mainwindow/Canvas.h"
+#include "mainwindow/Window1.h"
+#include "platform/desktop/MessageBox.h"
+#include "platform/desktop/Paths.h"
+#include "platform/movie/Movie.h"
+#include "player/ScriptItems.h"
+#include "player/ScriptReplies.h"
+#include "presets/PreviewCopy.h"
+#include "shell/App.h"
+#include "shell/FileTypes.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+QString SizeText(QSize size)
+{
+    return QStringLiteral("Width: ") + QString::number(size.width()) + QStringLiteral(" pixels\n")
+           + QStringLiteral("Height: ") + QString::number(size.height()) + QStringLiteral(" pixels");
+}
+
+bool HasPicture(QSize size)
+{
+    return size.width() > 0 && size.height() > 0;
+}
+
+bool SameFile(const QFileInfo &one, const QFileInfo &other)
+{
+    return one.exists() && other.exists() && one.canonicalFilePath() == other.canonicalFilePath();
+}
+
+} // namespace
+
+void AttachPreview(Window1 &window)
+{
+    auto *preview = new Preview(window);
+    QObject::connect(window.Find<Canvas>(QStringLiteral("CanvasA4")), &Canvas::DropObject, preview,
+            &Preview::CanvasA4_DropObject);
+    QObject::connect(window.Find<QCheckBox>(QStringLiteral("CheckBoxA2")), &QCheckBox::toggled, preview,
+            &Preview::CheckBoxA2_Action);
+    QObject::connect(window.Find<QPushButton>(QStringLiteral("SetButtonA1")), &QPushButton::clicked, preview,
+            &Preview::SetButtonA1_Action);
+    QObject::connect(window.Find<QPushButton>(QStringLiteral("CloseButtonA1")), &QPushButton::clicked, preview,
+            &Preview::CloseButtonA1_Action);
+    QObject::connect(window.Find<QTimer>(QStringLiteral("TimerA1")), &QTimer::timeout, preview, &Preview::TimerA1_Action);
+    preview->CanvasA4_Open();
+}
+
+Preview::Preview(Window1 &window) : QObject(&window), window(window), copy(new PreviewCopy(this))
+{
+    setObjectName(QStringLiteral("Preview"));
+    copy->setObjectName(QStringLiteral("PreviewCopy"));
+    connect(copy, &PreviewCopy::Finished, this, &Preview::CopyFinished);
+}
+
+QString Preview::PreviewFile()
+{
+    const QString folder = TheApp().dFdr11;
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("Preview.mov"));
+}
+
+QString Preview::Text(const char *name) const
+{
+    return window.Find<QLineEdit>(QString::fromLatin1(name))->text();
+}
+
+void Preview::SetText(const char *name, const QString &text)
+{
+    window.Find<QLineEdit>(QString::fromLatin1(name))->setText(text);
+}
+
+void Preview::Enable(const char *name, bool enabled)
+{
+    window.Find<QWidget>(QString::fromLatin1(name))->setEnabled(enabled);
+}
+
+void Preview::Disarm()
+{
+    window.Find<QLabel>(QStringLiteral("StaticTextA3"))->clear();
+    SetText("OpenFieldA1", QStringLiteral("0"));
+}
+
+void Preview::Arm(QSize pictureSize)
+{
+    window.Find<QLabel>(QStringLiteral("StaticTextA3"))->setText(SizeText(pictureSize));
+    SetText("OpenFieldA1", QStringLiteral("1"));
+}
+
+void Preview::ReportUnusable(const QFileInfo &file, const QString &reason)
+{
+    MsgBox(QStringLiteral("\"%1\" could not be used as the preview: %2").arg(file.fileName(), reason));
+}
+
+void Preview::CanvasA4_Open()
+{
+    window.Find<Canvas>(QStringLiteral("CanvasA4"))->AcceptFileDrop(&FileTypes::IsAccepted);
+}
+
+// The movie is read by its header only; the copy that follows moves its
+// bytes away from the event loop. A drop while a copy runs is passed over.
+void Preview::CanvasA4_DropObject(const QStringList &paths)
+{
+    if (paths.isEmpty() || copy->IsRunning())
+        return;
+    FItemA = QFileInfo(paths.first());
+    const QString target = PreviewFile();
+    // The old preview goes whatever this drop gives, unless it is the file
+    // that was dropped.
+    if (!SameFile(FItemA, QFileInfo(target)))
+        QFile::remove(target);
+    Disarm();
+
+    Movie movie;
+    if (!movie.Open(FItemA.absoluteFilePath())) {
+        ReportUnusable(FItemA, movie.ErrorString());
+        return;
+    }
+    if (!HasPicture(movie.PictureSize()))
+        return;
+    QDir().mkpath(TheApp().dFdr11);
+    copiedPictureSize = movie.PictureSize();
+    copy->Start(FItemA.absoluteFilePath(), target);
+}
+
+void Preview::CopyFinished(bool copied, const QString &error)
+{
+    if (copied)
+        Arm(copiedPictureSize);
+    else
+        ReportUnusable(FItemA, error);
+}
+
+void Preview::CheckBoxA2_Action()
+{
+    auto &box = *window.Find<QCheckBox>(QStringLiteral("CheckBoxA2"));
+    // The box works as a button: unchecking it below runs nothing more.
+    if (!box.isChecked())
+        return;
+    const QFileInfo file(PreviewFile());
+    QString failure;
+    if (file.exists() && !copy->IsRunning()) {
+        Movie movie;
+        if (!movie.Open(file.absoluteFilePath()))
+            failure = movie.ErrorString();
+        if (HasPicture(movie.PictureSize()))
+            Arm(movie.PictureSize());
+        else
+            Disarm();
+    } else {
+        Disarm();
+    }
+    box.setChecked(false);
+    if (!failure.isEmpty())
+        ReportUnusable(file, failure);
+}
+
+void Preview::SetButtonA1_Action()
+{
+    QGuiApplication::clipboard()->setText(Text("TextFieldA1"));
+    // The viewer takes the shell path with its escaped blanks turned back.
+    QTTextCopy({ShellPath(PreviewFile()).replace(QStringLiteral("\\ "), QStringLiteral(" "))});
+    Enable("GroupBoxA1", true);
+    window.Press(QStringLiteral("TrackUpdateA1"));
+    SetText("OpenFieldA2", QStringLiteral("1"));
+    Enable("CloseButtonA1", true);
+}
+
+void Preview::CloseButtonA1_Action()
+{
+    QTCloseAll({});
+    Enable("CloseButtonA1", false);
+}
+
+// Ticks go on while a message box is open, so the state changes before the
+// box shows: a closing or a foreign movie is reported once.
+void Preview::TimerA1_Action()
+{
+    const bool previewExists = QFileInfo::exists(PreviewFile());
+    Enable("CheckBoxA2", previewExists);
+    Enable("SetButtonA1", previewExists && !Text("TimeField1").isEmpty() && !Text("AddressField1").isEmpty()
+                              && Text("OpenFieldA1") == QLatin1String("1"));
+
+    iWin = QTWinCount({});
+    if (Text("OpenFieldA2") != QLatin1String("1"))
+        return;
+    const double count = WindowCountFromReply(iWin);
+    if (count == 0) {
+        SetText("OpenFieldA2", QStringLiteral("0"));
+        MsgBox(QStringLiteral("Preview is closed."));
+        Enable("GroupBoxA1", false);
+        QTQuit({});
+    } else if (count == 1) {
+        Enable("GroupBoxA1", true);
+    } else if (count >= 2) {
+        SetText("OpenFieldA2", QStringLiteral("2"));
+        MsgBox(QStringLiteral("Please do not open any other movie file but Preview."));
+        Enable("GroupBoxA1", false);
+        QTQuit({});
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QThread;
+
+// Copies a dropped movie into the preview file away from the event loop, so
+// that a long movie does not freeze the window: the copy only moves bytes
+// (or rewraps packets) at disk speed and decodes nothing, but that can still
+// take seconds. The target is never half-written: the movie engine writes a
+// temporary file beside it and renames it into place.
+class PreviewCopy : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PreviewCopy(QObject *parent = nullptr);
+    // Waits for a copy still running, so that its thread never outlives it.
+    ~PreviewCopy() override;
+
+    // Starts copying; false, starting nothing, while a copy runs already.
+    bool Start(const QString &source, const QString &target);
+    bool IsRunning() const { return thread != nullptr; }
+
+signals:
+    // On the event loop, once the copy has ended; `error` says why it failed.
+    void Finished(bool copied, const QString &error);
+
+private:
+    QThread *thread = nullptr;
+};
