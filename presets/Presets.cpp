@@ -1,6 +1,6 @@
 #include "presets/Presets.h"
 
-#include "mainwindow/UpDownArrows.h"
+#include "widgets/UpDownArrows.h"
 #include "mainwindow/Window1.h"
 #include "presets/PresetList.h"
 #include "presets/Preview.h"

@@ -1,6 +1,6 @@
 #include "presets/Preview.h"
 
-#include "mainwindow/Canvas.h"
+#include "widgets/Canvas.h"
 #include "mainwindow/Window1.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/Paths.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/Canvas.h"
+#include "widgets/Canvas.h"
 #include "presets/Presets.h"
 #include "presets/Preview.h"
 #include "presets/PreviewCopy.h"
