@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 extern "C" {
@@ -141,7 +143,7 @@ bool CopyMovie(const QString &sourcePath, const QString &targetPath, QString *er
             throw MovieError("the copy cannot be written to the disk");
         temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(targetPath).constData()) != 0)
-            throw MovieError("the copy cannot be put in place");
+            throw MovieError(std::string("the copy cannot be put in place (") + std::strerror(errno) + ")");
         temporary.setAutoRemove(false);
     } catch (const MovieError &failure) {
         return fail(QString::fromStdString(failure.what()));
