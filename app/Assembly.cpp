@@ -3,6 +3,7 @@
 #include "mainwindow/Window1.h"
 #include "presets/Presets.h"
 #include "shell/App.h"
+#include "tracks/Tracks.h"
 
 Window1 &CreateMainWindow(App &app)
 {
@@ -14,5 +15,6 @@ Window1 &CreateMainWindow(App &app)
 void AttachSubsystems(Window1 &window, Database &database)
 {
     AttachPresets(window, database);
-    // The batch list and the track editor attach here as well.
+    AttachTracks(window);
+    // The batch list attaches here as well.
 }
