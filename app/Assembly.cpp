@@ -1,5 +1,6 @@
 #include "app/Assembly.h"
 
+#include "batch/Batch.h"
 #include "mainwindow/Window1.h"
 #include "presets/Presets.h"
 #include "shell/App.h"
@@ -15,6 +16,6 @@ Window1 &CreateMainWindow(App &app)
 void AttachSubsystems(Window1 &window, Database &database)
 {
     AttachPresets(window, database);
+    AttachBatch(window, database);
     AttachTracks(window);
-    // The batch list attaches here as well.
 }

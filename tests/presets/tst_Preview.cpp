@@ -220,6 +220,31 @@ private slots:
         QVERIFY(!f.Enabled("CloseButtonA1"));
     }
 
+    // NthTrack is the number of the last track that reads "text".
+    void textTrackSearch_data()
+    {
+        QTest::addColumn<QString>("types");
+        QTest::addColumn<int>("track");
+        QTest::newRow("video, sound, text") << "video, sound ,text" << 3;
+        QTest::newRow("text, video, text") << "text,video,text" << 3;
+        QTest::newRow("case and an inner blank") << "Te xt,video" << 1;
+        QTest::newRow("no text") << "video,sound" << 9;
+        QTest::newRow("nothing open") << "" << 9;
+    }
+
+    void textTrackSearch()
+    {
+        QFETCH(QString, types);
+        QFETCH(int, track);
+        PreviewFixture f;
+        f.window->NthTrack = 9;
+        f.runner.Answer(ScriptNumber::QTTrackType, types);
+        f.runner.Clear();
+        QVERIFY(f.window->Press("TrackUpdateA1"));
+        QCOMPARE(f.window->NthTrack, track);
+        QCOMPARE(f.runner.Scripts(), QList<int>{ScriptNumber::QTTrackType});
+    }
+
     // The watcher's state table: the count is asked on every tick and acted
     // on only while a preview is watched.
     void watcherStates_data()
