@@ -106,7 +106,9 @@ void Window4b::UpDownArrows1_Down()
 }
 
 // The player sets the layer in the movie file; the track editor then reads
-// the movie again from its path, half a second later.
+// the movie again from its path, half a second later. A movie that cannot be
+// changed in place stays as it was: the user is told which file and why, and
+// the editor keeps its list.
 void Window4b::OkayButton1_Action()
 {
     if (!editor)
@@ -115,8 +117,15 @@ void Window4b::OkayButton1_Action()
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     editor->FItemA = path;
+    // Only what this change could not do is reported.
+    ScriptFailures();
     QTLayer({path});
     QTLayer1({TrackField1->text(), LayerField1->text()});
+    if (const QStringList failures = ScriptFailures(); !failures.isEmpty()) {
+        MsgBox(failures.join(QStringLiteral("\n\n")));
+        close();
+        return;
+    }
     editor->FItemA.clear();
     editor->Listbox1->clear();
     editor->Timer2->start();
