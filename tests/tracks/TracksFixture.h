@@ -7,6 +7,7 @@
 #include "tests/platform/movie/MovieFixtures.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/BuiltResources.h"
+#include "tests/support/DropFiles.h"
 #include "tests/support/RecordingCautionDialog.h"
 #include "tests/support/RecordingMessageBox.h"
 #include "tracks/Tracks.h"
@@ -14,17 +15,13 @@
 #include "tracks/Window4b.h"
 #include "widgets/Canvas.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 
 #include <memory>
 
@@ -62,19 +59,7 @@ public:
     QString Path(const QString &name) const { return dir.filePath(name); }
 
     // Drops the files on the drop box as a drag delivers them.
-    void Drop(const QStringList &paths)
-    {
-        QList<QUrl> urls;
-        for (const QString &path : paths)
-            urls.append(QUrl::fromLocalFile(path));
-        QMimeData data;
-        data.setUrls(urls);
-        Canvas *box = Editor().CanvasA4;
-        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box, &enter);
-        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box, &drop);
-    }
+    void Drop(const QStringList &paths) { DropFiles(*Editor().CanvasA4, paths, QPoint(50, 50)); }
 
     // Each row as "enabled|layer|track|duration".
     QStringList Rows()
@@ -98,6 +83,17 @@ public:
     }
 
     void Select(int row) { Editor().Listbox1->topLevelItem(row)->setSelected(true); }
+
+    // Drops a fresh copy of a test movie and selects the row, when it is
+    // listed; gives the copy's path.
+    QString ListAndSelect(const QString &name, int row)
+    {
+        const QString movie = Movie(name);
+        Drop({movie});
+        if (row < Editor().Listbox1->topLevelItemCount())
+            Select(row);
+        return movie;
+    }
 
     std::unique_ptr<Window1> main;
     RecordingCautionDialog question;

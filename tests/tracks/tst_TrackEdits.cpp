@@ -31,10 +31,7 @@ struct PlayerFixture : TracksFixture
     {
         RegisterScripts(runner, viewer, [](Rgb16 start) { return std::optional<Rgb16>(start); });
         InstallScriptRunner(&runner);
-        movie = Movie(name);
-        Drop({movie});
-        if (row < Editor().Listbox1->topLevelItemCount())
-            Select(row);
+        movie = ListAndSelect(name, row);
     }
 
     ~PlayerFixture() { InstallScriptRunner(nullptr); }

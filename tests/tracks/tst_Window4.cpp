@@ -267,9 +267,7 @@ private slots:
     {
         TracksFixture f;
         RecordingScriptRunner runner;
-        const QString movie = f.Movie("three_tracks.mov");
-        f.Drop({movie});
-        f.Select(2);
+        const QString movie = f.ListAndSelect("three_tracks.mov", 2);
         f.question.answerYes = true;
         f.Editor().DeleteButton1_Action();
         const QByteArray afterFirst = ReadAll(movie);
@@ -284,9 +282,7 @@ private slots:
     {
         TracksFixture f;
         RecordingScriptRunner runner;
-        const QString movie = f.Movie("three_tracks.mov");
-        f.Drop({movie});
-        f.Select(0);
+        const QString movie = f.ListAndSelect("three_tracks.mov", 0);
         QVERIFY(QFile::remove(movie));
         f.question.answerYes = true;
         f.Editor().DeleteButton1_Action();

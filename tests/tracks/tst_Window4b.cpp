@@ -15,9 +15,7 @@ struct LayerDialogFixture : TracksFixture
         runner.Queue(ScriptNumber::QTLayer2, "-2");
         runner.Queue(ScriptNumber::QTLayer2, "0");
         runner.Queue(ScriptNumber::QTLayer2, " 7");
-        movie = Movie("three_tracks.mov");
-        Drop({movie});
-        Select(2);
+        movie = ListAndSelect("three_tracks.mov", 2);
         Editor().ChangeButton1_Action();
         runner.Clear();
     }
