@@ -147,12 +147,22 @@ private slots:
         QTemporaryDir exports;
         const QString movie = fixture.Movie("h264_aac.mov");
         fixture.Drop({fixture.Movie("mpeg4_faststart.mp4"), movie});
-        SelectRow(fixture.Batch(), 1);
-        QVERIFY(!RowChecked(fixture.Row(1)));
+        QAction *item = MenuBar1::Shared().Item("FileExport");
+        // Disabled without a selected row, and on "Create/Edit".
+        fixture.window->show();
+        fixture.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
         fixture.window->Find<TabPanel>("TabPanel1")->SetValue(1);
         MenuBar1::Shared().Refresh();
-        QAction *item = MenuBar1::Shared().Item("FileExport");
+        QVERIFY(!item->isEnabled());
+        SelectRow(fixture.Batch(), 1);
+        fixture.window->Find<TabPanel>("TabPanel1")->SetValue(0);
+        MenuBar1::Shared().Refresh();
+        QVERIFY(!item->isEnabled());
+        fixture.window->Find<TabPanel>("TabPanel1")->SetValue(1);
+        MenuBar1::Shared().Refresh();
         QVERIFY(item->isEnabled());
+        QVERIFY(!RowChecked(fixture.Row(1)));
 
         exporter.choice = ExportChoice{exports.filePath("before.mov"), {ExportFormat::QuickTimeCopy, 0, 0, true}};
         item->trigger();
