@@ -6,6 +6,7 @@
 #include "presets/PreviewCopy.h"
 #include "tests/platform/movie/MovieFixtures.h"
 #include "tests/presets/PresetFixture.h"
+#include "tests/support/DropFiles.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -34,28 +35,16 @@ public:
     QString Original(const QString &name) { return originals.filePath(name); }
 
     // Drops the files on the well as a drag delivers them, and waits for the
-    // copy that the drop starts.
-    void Drop(const QStringList &paths)
+    // copy that the drop starts unless told not to.
+    void Drop(const QStringList &paths, bool wait = true)
     {
-        QList<QUrl> urls;
-        for (const QString &path : paths)
-            urls.append(QUrl::fromLocalFile(path));
-        QMimeData data;
-        data.setUrls(urls);
-        auto *well = window->Find<Canvas>("CanvasA4");
-        // The drop goes where the drag entered and was accepted.
-        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(well, &enter);
-        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(well, &drop);
-        WaitForCopy();
+        DropFiles(*window->Find<Canvas>("CanvasA4"), paths, QPoint(50, 50));
+        if (wait)
+            WaitForCopy();
     }
 
-    void WaitForCopy()
-    {
-        auto *copy = window->findChild<PreviewCopy *>("PreviewCopy");
-        QTRY_VERIFY_WITH_TIMEOUT(!copy->IsRunning(), 20000);
-    }
+    PreviewCopy &Copy() { return *window->findChild<PreviewCopy *>("PreviewCopy"); }
+    void WaitForCopy() { QTRY_VERIFY_WITH_TIMEOUT(!Copy().IsRunning(), 20000); }
 
     // Loads a new-style preset with that text into the editor.
     void LoadPreset(const QString &text = "(c) Tambrelix", const QMap<QString, QString> &style = {})

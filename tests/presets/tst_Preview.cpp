@@ -28,7 +28,13 @@ private slots:
         f.LoadPreset();
         const QString original = f.Movie("green.mov");
         const QByteArray before = ReadAll(original);
-        f.Drop({original});
+        f.Drop({original}, false);
+        // The drop returns to the event loop while the copy goes on.
+        QVERIFY(f.Copy().IsRunning());
+        QCOMPARE(f.SizeText(), QString());
+        // A drop meanwhile is passed over.
+        f.Drop({f.Movie("h264_aac.mov")}, false);
+        f.WaitForCopy();
 
         QCOMPARE(ReadAll(f.PreviewFile()), before);
         QCOMPARE(ReadAll(original), before);
