@@ -4,7 +4,7 @@
 #include "mainwindow/Window1.h"
 
 #include "mainwindow/ControlSelection.h"
-#include "mainwindow/TabPanel.h"
+#include "widgets/TabPanel.h"
 #include "mainwindow/UpdateChecker.h"
 #include "platform/desktop/BrowserOpener.h"
 #include "platform/desktop/CautionDialog.h"

@@ -4,7 +4,7 @@
 
 #include "mainwindow/ControlSelection.h"
 #include "mainwindow/HelpPages.h"
-#include "mainwindow/TabPanel.h"
+#include "widgets/TabPanel.h"
 #include "platform/desktop/BrowserOpener.h"
 #include "shell/AboutWindow.h"
 #include "shell/App.h"

@@ -4,7 +4,7 @@
 #include "mainwindow/ControlSelection.h"
 #include "mainwindow/Window1.h"
 #include "platform/desktop/MessageBox.h"
-#include "presets/NumberText.h"
+#include "common/NumberText.h"
 #include "presets/PresetList.h"
 #include "presets/PresetTable.h"
 #include "presets/StyleTable.h"

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+class Canvas;
 class LinkLabel;
 class QGroupBox;
 class QLabel;
@@ -40,7 +41,7 @@ private:
     QGroupBox *GroupBox1 = nullptr;
     QLabel *StaticText1 = nullptr;
     QLabel *StaticText2 = nullptr;
-    QLabel *Canvas1 = nullptr;
+    Canvas *Canvas1 = nullptr;
     QLabel *StaticText0 = nullptr;
     LinkLabel *StaticText3 = nullptr;
     QPushButton *CloseAbout = nullptr;

@@ -7,10 +7,11 @@
 #include "platform/desktop/Relauncher.h"
 #include "shell/App.h"
 #include "shell/DefaultPosition.h"
-#include "shell/MenuBar1.h"
-#include "shell/SecondaryWindowMenus.h"
 #include "shell/PositionCheck.h"
+#include "shell/SecondaryWindowMenus.h"
 #include "shell/SettingsFile.h"
+#include "widgets/TabPanel.h"
+#include "widgets/WindowBuilder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,57 +21,49 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabWidget>
 #include <QTimer>
 
 namespace {
 
-enum class TextSize { Default, Twelve };
-
-// Names a control, places it by window coordinates inside its parent and
-// sets its text size.
-template <typename Control>
-Control *Make(QWidget *window, QWidget *parent, const char *name, QRect place, TextSize size)
-{
-    auto *control = new Control(parent);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(place.translated(-parent->mapTo(window, QPoint(0, 0))));
-    if (size == TextSize::Twelve) {
-        QFont font = control->font();
-        font.setPointSize(12);
-        control->setFont(font);
-    }
-    return control;
-}
-
-QPushButton *MakeButton(QWidget *window, QWidget *parent, const char *name, QRect place,
-                        const QString &caption, TextSize size)
-{
-    auto *button = Make<QPushButton>(window, parent, name, place, size);
-    button->setText(caption);
-    button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-QLineEdit *MakeField(QWidget *window, QWidget *parent, const char *name, QRect place)
-{
-    auto *field = Make<QLineEdit>(window, parent, name, place, TextSize::Default);
-    field->setFocusPolicy(Qt::ClickFocus);
-    return field;
-}
-
-QLabel *MakeLabel(QWidget *window, QWidget *parent, const char *name, QRect place,
-                  const QString &text)
-{
-    auto *label = Make<QLabel>(window, parent, name, place, TextSize::Twelve);
-    label->setText(text);
-    return label;
-}
+// The controls of the two pages lie on the tab panel's pages; places are in
+// the window's content coordinates, also inside a group box.
+const ControlRecord Members[] = {
+    {ControlKind::TabPanel, "TabPanel1", OnContent, 40, 30, 600, 370, "Settings\tSystem files", "", 12},
+    {ControlKind::PushButton, "OpenButton", OnPage2, 70, 115, 76, 20, "Open", "Click to open the system folder", 12},
+    {ControlKind::GroupBox, "GroupBox3", OnPage1, 70, 80, 145, 130, "Window position",
+     "Control the position of each window.  If you set each of the horizontal and vertical positions to 0, "
+     "then the application window will open at the top left corner of the desktop.  Other windows will "
+     "follow accordingly.",
+     12},
+    {ControlKind::Label, "StaticText3", "GroupBox3", 100, 112, 20, 22, "H:", "", 12},
+    {ControlKind::Label, "StaticText4", "GroupBox3", 100, 137, 20, 22, "V:", "", 12},
+    {ControlKind::PushButton, "PushButton1", "GroupBox3", 109, 172, 66, 20, "Default", "", 12},
+    {ControlKind::TextField, "ExFieldA1", "GroupBox3", 130, 112, 50, 22},
+    {ControlKind::Label, "StaticText2", OnPage1, 70, 345, 540, 20, "Some changes may take effect after a restart", "", 12},
+    {ControlKind::CheckBox, "CheckBoxA1", OnPage1, 70, 224, 180, 22, "Run update notification",
+     "Check this box if you want to run the update notification function automatically when the application "
+     "starts up",
+     12, Disabled},
+    {ControlKind::TextField, "ExFieldA2", OnPage1, 130, 137, 50, 22},
+    {ControlKind::TextField, "AddressField", OnPage2, 185, 85, 415, 22, "", "", 0, Disabled},
+    {ControlKind::Label, "SystemText1", OnPage2, 70, 85, 115, 22, "Application folder:", "", 12},
+    {ControlKind::GroupBox, "GroupBox4", OnPage1, 255, 80, 350, 130, "Default export folder", "", 12},
+    {ControlKind::TextField, "DefaultFieldA1", "GroupBox4", 345, 125, 240, 22, "", "", 0, Disabled},
+    {ControlKind::Label, "StaticText7", "GroupBox4", 273, 125, 70, 22, "Location:"},
+    {ControlKind::PushButton, "OpenButton1", "GroupBox4", 435, 155, 76, 20, "Show",
+     "Click to open the specified default export folder"},
+    {ControlKind::PushButton, "SetButton1", "GroupBox4", 345, 155, 76, 20, "Set", "Click to set a default export folder"},
+    {ControlKind::CheckBox, "CheckBoxA2", OnPage1, 70, 250, 200, 22, "Require restart", "", 12},
+    {ControlKind::PushButton, "CloseButton1", OnContent, 302, 430, 76, 20, "Close", "", 12},
+    {ControlKind::TextField, "EditFieldA1", OnContent, -40, 230, 30, 22, "", "", 0, true, Invisible},
+    {ControlKind::TextField, "EditFieldA2", OnContent, -40, 258, 30, 22, "", "", 0, true, Invisible},
+    Timer("Timer1", 250),
+    Timer("Timer2", 250),
+    {ControlKind::TextField, "OkayField0", OnContent, 40, 430, 20, 22, "", "For CloseButton1", 0, true, Invisible},
+};
 
 } // namespace
 
@@ -83,13 +76,9 @@ WindowP &WindowP::Instance()
 }
 
 WindowP::WindowP()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     Layout();
     CreateControls();
-    ShowMenuBar();
-    Timer1->start();
-    Timer2->start();
     CheckBoxA2_Open();
     Event_Open();
 }
@@ -97,97 +86,51 @@ WindowP::WindowP()
 void WindowP::Layout()
 {
     setObjectName(QStringLiteral("WindowP"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Preferences"));
-    setFixedSize(680, 480);
+    SetUpContent(*this, {680, 480});
+    UseSecondaryWindowMenus(*this);
+    // Sized now, hidden, so that the settings reader places it at its size.
+    adjustSize();
 }
 
 void WindowP::CreateControls()
 {
-    TabPanel1 = Make<QTabWidget>(this, this, "TabPanel1", {40, 30, 600, 370}, TextSize::Twelve);
-    TabPanel1->addTab(new QWidget, QStringLiteral("Settings"));
-    TabPanel1->addTab(new QWidget, QStringLiteral("System files"));
-    TabPanel1->setFocusPolicy(Qt::NoFocus);
+    QWidget &content = *centralWidget();
+    BuildControls(content, Members);
+    SetTabStops(content, {});
 
-    OpenButton = MakeButton(this, this, "OpenButton", {70, 115, 76, 20}, QStringLiteral("Open"),
-                            TextSize::Twelve);
-    OpenButton->setToolTip(QStringLiteral("Click to open the system folder"));
+    TabPanel1 = FindControl<TabPanel>(content, "TabPanel1");
+    OpenButton = FindControl<QPushButton>(content, "OpenButton");
+    GroupBox3 = FindControl<QGroupBox>(content, "GroupBox3");
+    StaticText3 = FindControl<QLabel>(content, "StaticText3");
+    StaticText4 = FindControl<QLabel>(content, "StaticText4");
+    PushButton1 = FindControl<QPushButton>(content, "PushButton1");
+    ExFieldA1 = FindControl<QLineEdit>(content, "ExFieldA1");
+    StaticText2 = FindControl<QLabel>(content, "StaticText2");
+    CheckBoxA1 = FindControl<QCheckBox>(content, "CheckBoxA1");
+    ExFieldA2 = FindControl<QLineEdit>(content, "ExFieldA2");
+    AddressField = FindControl<QLineEdit>(content, "AddressField");
+    SystemText1 = FindControl<QLabel>(content, "SystemText1");
+    GroupBox4 = FindControl<QGroupBox>(content, "GroupBox4");
+    DefaultFieldA1 = FindControl<QLineEdit>(content, "DefaultFieldA1");
+    StaticText7 = FindControl<QLabel>(content, "StaticText7");
+    OpenButton1 = FindControl<QPushButton>(content, "OpenButton1");
+    SetButton1 = FindControl<QPushButton>(content, "SetButton1");
+    CheckBoxA2 = FindControl<QCheckBox>(content, "CheckBoxA2");
+    CloseButton1 = FindControl<QPushButton>(content, "CloseButton1");
+    EditFieldA1 = FindControl<QLineEdit>(content, "EditFieldA1");
+    EditFieldA2 = FindControl<QLineEdit>(content, "EditFieldA2");
+    Timer1 = findChild<QTimer *>(QStringLiteral("Timer1"));
+    Timer2 = findChild<QTimer *>(QStringLiteral("Timer2"));
+    OkayField0 = FindControl<QLineEdit>(content, "OkayField0");
 
-    GroupBox3 = Make<QGroupBox>(this, this, "GroupBox3", {70, 80, 145, 130}, TextSize::Twelve);
-    GroupBox3->setTitle(QStringLiteral("Window position"));
-    GroupBox3->setToolTip(QStringLiteral(
-        "Control the position of each window.  If you set each of the horizontal and vertical "
-        "positions to 0, then the application window will open at the top left corner of the "
-        "desktop.  Other windows will follow accordingly."));
-    StaticText3 = MakeLabel(this, GroupBox3, "StaticText3", {100, 112, 20, 22}, QStringLiteral("H:"));
-    StaticText4 = MakeLabel(this, GroupBox3, "StaticText4", {100, 137, 20, 22}, QStringLiteral("V:"));
-    PushButton1 = MakeButton(this, GroupBox3, "PushButton1", {109, 172, 66, 20},
-                             QStringLiteral("Default"), TextSize::Twelve);
-    ExFieldA1 = MakeField(this, GroupBox3, "ExFieldA1", {130, 112, 50, 22});
     ExFieldA1->setAlignment(Qt::AlignCenter);
-
-    StaticText2 = MakeLabel(this, this, "StaticText2", {70, 345, 540, 20},
-                            QStringLiteral("Some changes may take effect after a restart"));
+    ExFieldA2->setAlignment(Qt::AlignCenter);
     StaticText2->setAlignment(Qt::AlignCenter);
     QPalette green = StaticText2->palette();
     green.setColor(QPalette::WindowText, QColor(0, 128, 0));
     StaticText2->setPalette(green);
-
-    CheckBoxA1 = Make<QCheckBox>(this, this, "CheckBoxA1", {70, 224, 180, 22}, TextSize::Twelve);
-    CheckBoxA1->setText(QStringLiteral("Run update notification"));
-    CheckBoxA1->setToolTip(QStringLiteral(
-        "Check this box if you want to run the update notification function automatically when "
-        "the application starts up"));
-    CheckBoxA1->setEnabled(false);
-    CheckBoxA1->setFocusPolicy(Qt::NoFocus);
-
-    ExFieldA2 = MakeField(this, this, "ExFieldA2", {130, 137, 50, 22});
-    ExFieldA2->setAlignment(Qt::AlignCenter);
-
-    AddressField = MakeField(this, this, "AddressField", {185, 85, 415, 22});
-    AddressField->setEnabled(false);
-    SystemText1 = MakeLabel(this, this, "SystemText1", {70, 85, 115, 22},
-                            QStringLiteral("Application folder:"));
-
-    GroupBox4 = Make<QGroupBox>(this, this, "GroupBox4", {255, 80, 350, 130}, TextSize::Twelve);
-    GroupBox4->setTitle(QStringLiteral("Default export folder"));
-    DefaultFieldA1 = MakeField(this, GroupBox4, "DefaultFieldA1", {345, 125, 240, 22});
-    DefaultFieldA1->setEnabled(false);
-    StaticText7 = Make<QLabel>(this, GroupBox4, "StaticText7", {273, 125, 70, 22}, TextSize::Default);
-    StaticText7->setText(QStringLiteral("Location:"));
-    OpenButton1 = MakeButton(this, GroupBox4, "OpenButton1", {435, 155, 76, 20},
-                             QStringLiteral("Show"), TextSize::Default);
-    OpenButton1->setToolTip(QStringLiteral("Click to open the specified default export folder"));
-    SetButton1 = MakeButton(this, GroupBox4, "SetButton1", {345, 155, 76, 20},
-                            QStringLiteral("Set"), TextSize::Default);
-    SetButton1->setToolTip(QStringLiteral("Click to set a default export folder"));
-
-    CheckBoxA2 = Make<QCheckBox>(this, this, "CheckBoxA2", {70, 250, 200, 22}, TextSize::Twelve);
-    CheckBoxA2->setText(QStringLiteral("Require restart"));
-    CheckBoxA2->setFocusPolicy(Qt::NoFocus);
-
-    CloseButton1 = MakeButton(this, this, "CloseButton1", {302, 430, 76, 20},
-                              QStringLiteral("Close"), TextSize::Twelve);
-
-    EditFieldA1 = MakeField(this, this, "EditFieldA1", {-40, 230, 30, 22});
-    EditFieldA1->setVisible(false);
-    EditFieldA2 = MakeField(this, this, "EditFieldA2", {-40, 258, 30, 22});
-    EditFieldA2->setVisible(false);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(250);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(250);
-
-    OkayField0 = MakeField(this, this, "OkayField0", {40, 430, 20, 22});
-    OkayField0->setToolTip(QStringLiteral("For CloseButton1"));
-    OkayField0->setVisible(false);
-
-    // The tab panel shows the selected page's controls; all sit on the window.
-    settingsPage = {GroupBox3, ExFieldA2, GroupBox4, CheckBoxA1, CheckBoxA2, StaticText2};
-    systemFilesPage = {SystemText1, AddressField, OpenButton};
-    ShowPage(0);
 
     connect(OpenButton, &QPushButton::clicked, this, &WindowP::OpenButton_Action);
     connect(PushButton1, &QPushButton::clicked, this, &WindowP::PushButton1_Action);
@@ -198,31 +141,6 @@ void WindowP::CreateControls()
     connect(CloseButton1, &QPushButton::clicked, this, &WindowP::CloseButton1_Action);
     connect(Timer1, &QTimer::timeout, this, &WindowP::Timer1_Action);
     connect(Timer2, &QTimer::timeout, this, &WindowP::Timer2_Action);
-    connect(TabPanel1, &QTabWidget::currentChanged, this, &WindowP::ShowPage);
-}
-
-// The shared menus sit on top and the controls below them keep their places
-// relative to one another, as in every other window.
-void WindowP::ShowMenuBar()
-{
-    MenuBar1 &menus = MenuBar1::Shared();
-    QMenuBar *bar = menus.CreateBarFor(this);
-    const int barHeight = bar->sizeHint().height();
-    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (control != bar)
-            control->move(control->pos() + QPoint(0, barHeight));
-    }
-    bar->setGeometry(0, 0, width(), barHeight);
-    setFixedSize(width(), height() + barHeight);
-    menus.SetEnableMenuItems(this, SecondaryWindowEnableMenuItems);
-}
-
-void WindowP::ShowPage(int page)
-{
-    for (QWidget *control : std::as_const(settingsPage))
-        control->setVisible(page == 0);
-    for (QWidget *control : std::as_const(systemFilesPage))
-        control->setVisible(page == 1);
 }
 
 void WindowP::Event_Open()

@@ -1,26 +1,26 @@
 #pragma once
 
-#include <QWidget>
+#include <QMainWindow>
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
 class QTimer;
+class TabPanel;
 
 // The Preferences window: the main window's position, the default export
 // folder, the update and relaunch flags and the data folder's path. One
 // instance, made hidden on its first reference and only ever hidden again.
-class WindowP : public QWidget
+class WindowP : public QMainWindow
 {
     Q_OBJECT
 
 public:
     static WindowP &Instance();
 
-    QTabWidget *TabPanel1 = nullptr;
+    TabPanel *TabPanel1 = nullptr;
     QPushButton *OpenButton = nullptr;
     QGroupBox *GroupBox3 = nullptr;
     QLabel *StaticText3 = nullptr;
@@ -64,11 +64,7 @@ private:
     WindowP();
     void Layout();
     void CreateControls();
-    void ShowMenuBar();
-    void ShowPage(int page);
     void RecordSettings();
 
-    QList<QWidget *> settingsPage;
-    QList<QWidget *> systemFilesPage;
     QString MyFolder; // the folder that "Set" chose last; empty after a cancel
 };

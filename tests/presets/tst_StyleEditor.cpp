@@ -1,6 +1,6 @@
 #include "tests/presets/PresetFixture.h"
 
-#include "mainwindow/UpDownArrows.h"
+#include "widgets/UpDownArrows.h"
 
 #include <QFontDatabase>
 #include <QToolButton>

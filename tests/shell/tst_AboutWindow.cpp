@@ -2,6 +2,7 @@
 #include "tests/support/BuiltResources.h"
 #include "shell/MakerHomePage.h"
 #include "shell/MenuBar1.h"
+#include "widgets/Canvas.h"
 #include "tests/support/RecordingBrowserOpener.h"
 
 #include <QAction>
@@ -99,7 +100,7 @@ private slots:
         QVERIFY(Find<QLabel>("StaticText2")->font().bold());
         QCOMPARE(Find<QLabel>("StaticText3")->text(), MakerHomePage().toString());
         QVERIFY(MakerHomePage().scheme() == "https");
-        QVERIFY(!Find<QLabel>("Canvas1")->pixmap().isNull());
+        QVERIFY(!Find<Canvas>("Canvas1")->Backdrop().isNull());
 
         auto *close = Find<QPushButton>("CloseAbout");
         QCOMPARE(close->text(), QString("Close"));

@@ -8,6 +8,7 @@
 #include "platform/scripts/ScriptNumbers.h"
 #include "shell/MenuBar1.h"
 #include "shell/WindowP.h"
+#include "widgets/TabPanel.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -16,7 +17,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -224,7 +224,7 @@ private slots:
     {
         WindowP &preferences = WindowP::Instance();
         preferences.show();
-        preferences.TabPanel1->setCurrentIndex(1);
+        preferences.TabPanel1->SetValue(1);
         QVERIFY(preferences.AddressField->isVisible());
         QVERIFY(!preferences.ExFieldA2->isVisible());
         preferences.ExFieldA1->setText("123");
@@ -233,9 +233,9 @@ private slots:
         QVERIFY(preferences.isHidden());
 
         preferences.show();
-        QCOMPARE(preferences.TabPanel1->currentIndex(), 1);
+        QCOMPARE(preferences.TabPanel1->Value(), 1);
         QCOMPARE(preferences.ExFieldA1->text(), "123");
-        preferences.TabPanel1->setCurrentIndex(0);
+        preferences.TabPanel1->SetValue(0);
         QVERIFY(preferences.ExFieldA2->isVisible());
         QVERIFY(!preferences.AddressField->isVisible());
         preferences.hide();
@@ -253,8 +253,8 @@ private slots:
         const int barHeight = bar->height();
         QVERIFY(barHeight > 0);
         QCOMPARE(preferences.size(), QSize(680, 480 + barHeight));
-        QCOMPARE(preferences.TabPanel1->geometry().topLeft(), QPoint(40, 30 + barHeight));
-        QCOMPARE(preferences.CloseButton1->geometry().topLeft(), QPoint(302, 430 + barHeight));
+        QCOMPARE(preferences.TabPanel1->mapTo(&preferences, QPoint()), QPoint(40, 30 + barHeight));
+        QCOMPARE(preferences.CloseButton1->mapTo(&preferences, QPoint()), QPoint(302, 430 + barHeight));
 
         preferences.show();
         preferences.activateWindow();

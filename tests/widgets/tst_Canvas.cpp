@@ -1,4 +1,4 @@
-#include "mainwindow/Canvas.h"
+#include "widgets/Canvas.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "mainwindow/TabPanel.h"
+#include "widgets/TabPanel.h"
 
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
