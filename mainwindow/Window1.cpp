@@ -3,6 +3,7 @@
 #include "mainwindow/UpdateChecker.h"
 #include "player/ScriptItems.h"
 #include "player/ScriptReplies.h"
+#include "shell/DefaultPosition.h"
 #include "shell/MenuBar1.h"
 #include "shell/Toolbar1.h"
 #include "widgets/LinkLabel.h"
@@ -217,7 +218,7 @@ void Window1::Layout()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setMenuBar(MenuBar1::Shared().CreateBarFor(this));
-    content = &SetUpContent(*this, {760, 580});
+    content = &SetUpContent(*this, MainWindowContentSize);
 }
 
 // The update check and the toolbar come first; the toolbar lies in the
