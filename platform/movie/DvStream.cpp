@@ -4,16 +4,21 @@
 #include "platform/movie/FourCC.h"
 #include "platform/movie/MovieError.h"
 
-#include <QFileInfo>
+#include <array>
 
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
-bool IsDvFileName(const QString &path)
+bool StartsAsDvStream(MovieSource &source)
 {
-    const QString suffix = QFileInfo(path).suffix();
-    return suffix.compare("dv", Qt::CaseInsensitive) == 0 || suffix.compare("dif", Qt::CaseInsensitive) == 0;
+    // The first DIF block: section type header, sequence 0, block 0.
+    constexpr std::array<uint8_t, 3> kHeaderBlock = {0x1f, 0x07, 0x00};
+    std::array<uint8_t, 3> start{};
+    if (source.Size() < start.size())
+        return false;
+    source.ReadAt(0, start);
+    return start == kHeaderBlock;
 }
 
 DvStreamInfo ProbeDvStream(const QString &path)

@@ -19,5 +19,6 @@ struct DvStreamInfo
 // Reads a .dv file through FFmpeg; throws MovieError when it is no DV stream.
 DvStreamInfo ProbeDvStream(const QString &path);
 
-// Whether a file of this name is read as a raw DV stream.
-bool IsDvFileName(const QString &path);
+// Whether the file begins as a raw DV stream does, with the header block of
+// its first frame, whatever its name.
+bool StartsAsDvStream(MovieSource &source);

@@ -39,12 +39,12 @@ bool EditableMovie::Open(const QString &path)
     state_ = std::make_unique<State>();
     state_->path = path;
     try {
-        if (IsDvFileName(path)) {
+        // What the file holds decides how it is read, not its name.
+        FileMovieSource source(path);
+        if (StartsAsDvStream(source))
             state_->dv = ProbeDvStream(path);
-        } else {
-            FileMovieSource source(path);
+        else
             state_->document = ReadMovieDocument(source);
-        }
     } catch (const MovieError &error) {
         state_->document.reset();
         state_->dv.reset();

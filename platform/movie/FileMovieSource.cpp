@@ -2,10 +2,29 @@
 
 #include "platform/movie/MovieError.h"
 
-FileMovieSource::FileMovieSource(const QString &path) : file_(path)
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+FileMovieSource::FileMovieSource(const QString &path)
 {
-    if (!file_.open(QIODevice::ReadOnly))
+    // Opened without blocking and checked before anything is read: a FIFO or
+    // a device named like a movie would otherwise hang the opening.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        throw MovieError(std::string("it cannot be opened for reading (") + std::strerror(errno) + ")");
+    struct stat status{};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        throw MovieError(S_ISDIR(status.st_mode) ? "it is a folder, not a movie file" : "it is not a regular file");
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    if (!file_.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         throw MovieError("it cannot be opened for reading (" + file_.errorString().toStdString() + ")");
+    }
 }
 
 uint64_t FileMovieSource::Size() const

@@ -89,6 +89,9 @@ private slots:
         QTest::newRow("MPEG-4, upper-case extension") << "mpeg4_faststart.mp4" << "Clip.MP4" << 64 << 48;
         QTest::newRow("3GPP") << "clip.3gp" << "clip.3gp" << 64 << 48;
         QTest::newRow("DV") << "clip.dv" << "clip.dv" << 720 << 480;
+        // The name must be a movie's; what the file holds decides how it is read.
+        QTest::newRow("DV named .mov") << "clip.dv" << "dv.mov" << 720 << 480;
+        QTest::newRow("QuickTime named .dv") << "h264_aac.mov" << "quicktime.dv" << 64 << 48;
     }
     void moviesWithAPictureAreListed()
     {
@@ -113,7 +116,6 @@ private slots:
         QTest::newRow(".mqv") << "h264_aac.mov" << "clip.mqv";
         QTest::newRow(".dif") << "clip.dv" << "clip.dif";
         QTest::newRow("no extension") << "h264_aac.mov" << "clip";
-        QTest::newRow("DV named .mov") << "clip.dv" << "dv.mov";
     }
     void otherFilesArePassedOver()
     {

@@ -4,6 +4,7 @@
 #include "platform/movie/FileMovieSource.h"
 #include "platform/movie/FourCC.h"
 #include "platform/movie/Movie.h"
+#include "platform/movie/MovieCopier.h"
 #include "platform/movie/MovieReader.h"
 
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace MovieFixtures;
 
@@ -377,8 +380,7 @@ private slots:
 
         QTest::newRow("DV") << "clip.dv" << "" << true << "a DV stream cannot hold a text track";
         QTest::newRow("fragmented") << "fragmented.mp4" << "" << true << "fragmented";
-        QTest::newRow("DV named .mov") << "clip.dv" << "clip.mov" << false << "not a QuickTime or MPEG-4 movie";
-        QTest::newRow("QuickTime named .dv") << "h264_aac.mov" << "h264_aac.dv" << false << "not a DV stream";
+        QTest::newRow("DV named .mov") << "clip.dv" << "clip.mov" << true << "a DV stream cannot hold a text track";
     }
 
     void refusedEditsLeaveTheFileAlone()
@@ -405,6 +407,43 @@ private slots:
         QVERIFY2(movie.ErrorString().contains(reason), qPrintable(movie.ErrorString()));
         QVERIFY(movie.ErrorString().startsWith('"' + QFileInfo(path).fileName() + "\" cannot be "));
         QCOMPARE(ReadAll(path), before);
+    }
+
+    // The name of a movie file says nothing about how it is read.
+    void theKindOfFileIsDecidedByItsContent()
+    {
+        const QString quickTime = dir.filePath("quicktime.dv");
+        QFile::remove(quickTime);
+        QVERIFY(QFile::copy(QStringLiteral(MOVIE_FIXTURES "/h264_aac.mov"), quickTime));
+        EditableMovie movie;
+        QVERIFY2(movie.Open(quickTime), qPrintable(movie.ErrorString()));
+        QCOMPARE(Listing(movie), (QStringList{"ediv on 2 0", "nuos on 2 0"}));
+        QVERIFY(movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY2(movie.Save(), qPrintable(movie.ErrorString()));
+        QVERIFY(DecodedText(quickTime, 2).contains("stamp"));
+
+        const QString dv = dir.filePath("dv.mov");
+        QFile::remove(dv);
+        QVERIFY(QFile::copy(QStringLiteral(MOVIE_FIXTURES "/clip.dv"), dv));
+        QVERIFY2(movie.Open(dv), qPrintable(movie.ErrorString()));
+        QCOMPARE(movie.PictureSize(), QSize(720, 480));
+        QCOMPARE(Listing(movie), (QStringList{"ediv on 0.167 0", "nuos on 0.167 0"}));
+        // Copied, it is rewrapped into a movie that can be stamped.
+        const QString copy = dir.filePath("dv-copy.mov");
+        QString error;
+        QVERIFY2(CopyMovie(dv, copy, &error), qPrintable(error));
+        QVERIFY(movie.Open(copy));
+        QVERIFY(movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY2(movie.Save(), qPrintable(movie.ErrorString()));
+        QCOMPARE(StreamCount(copy), 3);
+
+        // Nothing but a regular file is read: a FIFO would hang the opening.
+        const QString fifo = dir.filePath("fifo.mov");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!movie.Open(fifo));
+        QVERIFY2(movie.ErrorString().contains("not a regular file"), qPrintable(movie.ErrorString()));
+        QVERIFY(!CopyMovie(fifo, copy, &error));
+        QVERIFY(error.contains("not a regular file"));
     }
 
     void readOnlyFileGivesAClearError()

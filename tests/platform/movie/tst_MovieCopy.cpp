@@ -68,6 +68,11 @@ private slots:
         QCOMPARE(ReadAll(target), QByteArray("the old preview"));
         QVERIFY(!CopyMovie(QStringLiteral(MOVIE_FIXTURES "/h264_aac.mov"), dir.filePath("missing/Preview.mov"), &error));
         QVERIFY(error.contains("cannot be created"));
+        // A target that cannot be replaced: the system's reason is given.
+        QDir(dir.path()).mkpath("Occupied.mov/inside");
+        QVERIFY(!CopyMovie(QStringLiteral(MOVIE_FIXTURES "/h264_aac.mov"), dir.filePath("Occupied.mov"), &error));
+        QVERIFY2(error.contains("cannot be put in place (Is a directory)"), qPrintable(error));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"Kept.mov", "not-a-movie.mov"}));
     }
 
     void picturesAreDecodedAtTheTimeAsked()
