@@ -6,6 +6,7 @@
 // Usage: tambrelix-bench-stamp [SIZE_MIB...]   (default: 100 1024)
 // The movies are made in a temporary folder beside the working directory.
 
+#include "bench/RunFfmpeg.h"
 #include "platform/movie/EditableMovie.h"
 #include "platform/movie/FileMovieSource.h"
 #include "platform/movie/MovieReader.h"
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -25,16 +25,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-bool RunFfmpeg(const QStringList &arguments)
-{
-    QProcess process;
-    process.start("ffmpeg", QStringList{"-nostdin", "-v", "error", "-y"} + arguments);
-    process.waitForFinished(-1);
-    if (process.exitCode() != 0)
-        QTextStream(stderr) << process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 // Raw 640 x 480 video: about 15 MiB a second, made at the disk's speed.
 int MovieSeconds(int mebibytes)

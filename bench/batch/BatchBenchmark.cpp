@@ -15,6 +15,7 @@
 // it needs about 2.5 GiB there for a while)
 
 #include "app/Startup.h"
+#include "bench/RunFfmpeg.h"
 #include "batch/BatchList.h"
 #include "mainwindow/ControlSelection.h"
 #include "mainwindow/Window1.h"
@@ -38,7 +39,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -58,16 +58,6 @@ constexpr int kRuns = 9;
 const QString kWatermark = QStringLiteral("(c) Tambrelix benchmark");
 
 QTextStream out(stdout);
-
-bool Ffmpeg(const QStringList &arguments)
-{
-    QProcess process;
-    process.start("ffmpeg", QStringList{"-nostdin", "-v", "error", "-y"} + arguments);
-    process.waitForFinished(-1);
-    if (process.exitCode() != 0)
-        QTextStream(stderr) << process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 // Bytes this process has read through system calls so far.
 qint64 BytesRead()
@@ -264,7 +254,7 @@ int main(int argc, char *argv[])
     for (const TestMovie &movie : MovieSet()) {
         out << "Making " << movie.name << "..." << Qt::endl;
         const QString path = folder.filePath(movie.name);
-        if (!Ffmpeg(movie.arguments + QStringList{path}))
+        if (!RunFfmpeg(movie.arguments + QStringList{path}))
             return 1;
         Flush(path);
         movies.append(path);
@@ -355,7 +345,7 @@ int main(int argc, char *argv[])
         const QString remuxed = folder.filePath("remux." + QFileInfo(path).suffix());
         const QString srt = Subtitles(folder.path(), path);
         const Timing remux = Median(3, [&] {
-            if (Ffmpeg({"-i", path, "-i", srt, "-map", "0", "-map", "1", "-c", "copy", "-c:s", "mov_text", remuxed}))
+            if (RunFfmpeg({"-i", path, "-i", srt, "-map", "0", "-map", "1", "-c", "copy", "-c:s", "mov_text", remuxed}))
                 Flush(remuxed);
         });
         const double copy = CopyMilliseconds(path, remuxed);
