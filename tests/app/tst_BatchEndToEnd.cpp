@@ -48,7 +48,7 @@ class TestBatchEndToEnd : public QObject
 private slots:
     void initTestCase() { UseBuiltResources(); }
 
-    void stampsTheCheckedMoviesAndNamesTheOneItCannot()
+    void stampsTheCheckedMoviesAndNamesThoseItCannot()
     {
         ShellFixture shell;
         RecordingMessageBox boxes;
@@ -66,8 +66,9 @@ private slots:
         QVERIFY(window.Press("UpdateButton1"));
         window.Find<TabPanel>("TabPanel1")->SetValue(1);
 
-        // Three movies dropped on the list: two it stamps in place, and a DV
-        // stream, which cannot hold a text track.
+        // Movies dropped on the list: two it stamps in place, a DV stream,
+        // which cannot hold a text track, and a fragmented movie, which
+        // cannot be changed in place.
         QTemporaryDir dir;
         const QString mov = Copy(dir, "h264_aac.mov");
         const QString mp4 = Copy(dir, "mpeg4_faststart.mp4");
@@ -75,14 +76,17 @@ private slots:
         const QStringList movMedia = Media(mov);
         const QStringList mp4Media = Media(mp4);
         const QByteArray dvBytes = ReadAll(dv);
+        const QString fragmented = Copy(dir, "fragmented.mp4");
+        const QByteArray fragmentedBytes = ReadAll(fragmented);
         QMimeData drag;
-        drag.setUrls({QUrl::fromLocalFile(mov), QUrl::fromLocalFile(mp4), QUrl::fromLocalFile(dv)});
+        drag.setUrls({QUrl::fromLocalFile(mov), QUrl::fromLocalFile(dv), QUrl::fromLocalFile(mp4),
+                      QUrl::fromLocalFile(fragmented)});
         auto &list = *window.Find<QTreeWidget>("ListboxB1");
         QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(list.viewport(), &enter);
         QDropEvent drop(QPointF(30, 30), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(list.viewport(), &drop);
-        QCOMPARE(list.topLevelItemCount(), 3);
+        QCOMPARE(list.topLevelItemCount(), 4);
 
         window.Find<QCheckBox>("CheckBoxB1")->setChecked(true);
         QVERIFY(SelectRow(*window.Find<QComboBox>("PopupMenuB1"), 1));
@@ -90,12 +94,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(batchButton.isEnabled(), 2500);
         batchButton.click();
 
-        // One message, naming the DV movie alone; the DV movie is untouched.
+        // One message, after the last movie, naming those two alone; they are
+        // byte for byte as they were.
         QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts.first().contains(dv), qPrintable(boxes.texts.first()));
-        QVERIFY2(!boxes.texts.first().contains(mov) && !boxes.texts.first().contains(mp4),
-                 qPrintable(boxes.texts.first()));
+        const QString &message = boxes.texts.first();
+        QVERIFY2(message.contains(dv + "\n") && message.contains(fragmented + "\n"), qPrintable(message));
+        QVERIFY2(!message.contains(mov) && !message.contains(mp4 + "\n"), qPrintable(message));
+        QVERIFY2(message.contains("DV") && message.contains("fragment"), qPrintable(message));
         QCOMPARE(ReadAll(dv), dvBytes);
+        QCOMPARE(ReadAll(fragmented), fragmentedBytes);
         QCOMPARE(viewer.WindowCount(), 0);
 
         // The others end with a text track holding the preset's text, read by
