@@ -151,6 +151,14 @@ private slots:
         QTest::keyClick(&f.Field("ValueFieldA1"), Qt::Key_Home);
         QCOMPARE(f.Text("ValueFieldA8"), "3");
 
+        // A click where the insertion point already stands counts too.
+        QLineEdit &field = f.Field("ValueFieldA1");
+        field.setCursorPosition(field.text().size());
+        QVERIFY(SelectRow(f.Popup("PopupMenuA2"), 9));
+        QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(field.width() - 3, field.height() / 2));
+        QCOMPARE(field.cursorPosition(), field.text().size());
+        QCOMPARE(f.Text("ValueFieldA8"), "3");
+
         // At 0 nothing follows.
         f.Field("ValueFieldA1").setText("0");
         QVERIFY(SelectRow(f.Popup("PopupMenuA2"), 9));
