@@ -234,29 +234,39 @@ private slots:
     }
 
     // The font search stops at the first row whose text matches, ignoring
-    // case; with none the last font stays chosen.
+    // case; a font that is not installed selects the family that the font
+    // configuration draws it in, and when that is not listed either the last
+    // font stays chosen. The stored font changes only by Save.
     void fontSearch_data()
     {
         QTest::addColumn<QString>("font");
+        QTest::addColumn<QStringList>("menu");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("store");
-        QTest::newRow("installed") << "Arial" << 1 << "Arial";
-        QTest::newRow("other case") << "helvetica" << 2 << "Helvetica";
-        QTest::newRow("not installed") << "Comic" << 3 << "Zapfino";
-        QTest::newRow("the placeholder row") << "- Choose one -" << 0 << "Helvetica";
+        const QStringList fixture{"Arial", "Helvetica", "Zapfino"};
+        const QStringList installed{"Arial", "DejaVu Sans", "DejaVu Serif", "Zapfino"};
+        QTest::newRow("installed") << "Arial" << fixture << 1 << "Arial";
+        QTest::newRow("other case") << "helvetica" << fixture << 2 << "Helvetica";
+        QTest::newRow("drawn in a listed family") << "Times" << installed << 3 << "DejaVu Serif";
+        QTest::newRow("Helvetica not installed") << "Helvetica" << installed << 2 << "DejaVu Sans";
+        QTest::newRow("drawn in no listed family") << "Comic" << fixture << 3 << "Zapfino";
+        QTest::newRow("the placeholder row") << "- Choose one -" << fixture << 0 << "Helvetica";
     }
 
     void fontSearch()
     {
         QFETCH(QString, font);
+        QFETCH(QStringList, menu);
         QFETCH(int, row);
         QFETCH(QString, store);
         PresetFixture f;
+        f.UseFonts(menu);
         const QString id = f.Add("P", "d", "t", {{"TXFont", font}});
         QVERIFY(f.window->Press("UpdateButton1"));
         QVERIFY(SelectRow(f.List(), 0));
         QCOMPARE(f.Popup("PopupMenuA3").currentIndex(), row);
         QCOMPARE(f.Text("ValueFieldA12"), store);
+        QCOMPARE(f.Row(id)["TXFont"], font);
 
         // Saving keeps the font the editor ended on.
         f.EnableEditor();

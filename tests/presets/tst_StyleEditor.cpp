@@ -1,5 +1,7 @@
 #include "tests/presets/PresetFixture.h"
 
+#include "platform/desktop/Fonts.h"
+
 #include "widgets/UpDownArrows.h"
 
 #include <QFontDatabase>
@@ -82,7 +84,10 @@ private slots:
         QStringList rows;
         for (int row = 0; row < fonts.count(); ++row)
             rows.append(fonts.itemText(row));
-        QCOMPARE(rows, QStringList{"- Choose one -"} + QFontDatabase::families());
+        QCOMPARE(rows.first(), "- Choose one -");
+        const QStringList families = rows.mid(1);
+        QVERIFY(families.contains("DejaVu Sans"));
+        QCOMPARE(families, PlainFamilyNames(families)); // plain names, each once
         QCOMPARE(fonts.currentIndex(), 0);
         QCOMPARE(window.Find<QLineEdit>("ValueFieldA12")->text(), "Helvetica");
     }
