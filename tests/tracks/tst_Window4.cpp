@@ -357,11 +357,14 @@ private slots:
         const QStringList fields = f.Fields();
         f.Select(0);
         f.question.answerYes = true;
+        runner.Clear();
         f.Editor().DeleteButton1_Action();
         QCOMPARE(StreamCount(movie), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!f.Editor().Timer2->isActive(), 2000);
         QCOMPARE(f.Rows(), QStringList());
         QCOMPARE(f.Fields(), fields);
+        // The layer reader still opens the movie but has no row to fill.
+        QCOMPARE(runner.Scripts(), QList<int>{ScriptNumber::QTLayer});
         QCOMPARE(f.Editor().FItemA, movie);
         QVERIFY(f.boxes.texts.isEmpty());
     }
