@@ -124,7 +124,11 @@ void Preview::CanvasA4_DropObject(const QStringList &paths)
 
     Movie movie;
     if (!movie.Open(FItemA.absoluteFilePath())) {
-        ReportUnusable(FItemA, movie.ErrorString());
+        // Told once the drop has ended, so that the dragging program is not
+        // kept waiting for it while the box is open.
+        QTimer::singleShot(0, this, [this, file = FItemA, error = movie.ErrorString()] {
+            ReportUnusable(file, error);
+        });
         return;
     }
     if (!HasPicture(movie.PictureSize()))

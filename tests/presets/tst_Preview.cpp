@@ -103,6 +103,7 @@ private slots:
         QVERIFY(!QFile::exists(f.PreviewFile()));
         QCOMPARE(f.SizeText(), QString());
         QCOMPARE(f.Text("OpenFieldA1"), QString("0"));
+        QTest::qWait(50);
         QCOMPARE(f.boxes.texts.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty())
             QVERIFY2(f.boxes.texts.first().startsWith(message), qPrintable(f.boxes.texts.first()));
