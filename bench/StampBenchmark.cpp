@@ -6,7 +6,7 @@
 // Usage: tambrelix-bench-stamp [SIZE_MIB...]   (default: 100 1024)
 // The movies are made in a temporary folder beside the working directory.
 
-#include "bench/RunFfmpeg.h"
+#include "bench/BenchMovies.h"
 #include "platform/movie/EditableMovie.h"
 #include "platform/movie/FileMovieSource.h"
 #include "platform/movie/MovieReader.h"
@@ -19,26 +19,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <cmath>
 #include <unistd.h>
 
 namespace {
 
 QTextStream out(stdout);
-
-// Raw 640 x 480 video: about 15 MiB a second, made at the disk's speed.
-int MovieSeconds(int mebibytes)
-{
-    const double bytesPerSecond = 640 * 480 * 2 * 25;
-    return int(std::ceil(mebibytes * 1048576.0 / bytesPerSecond));
-}
-
-bool MakeMovie(const QString &path, int mebibytes)
-{
-    const int seconds = MovieSeconds(mebibytes);
-    return RunFfmpeg({"-f", "lavfi", "-i", QStringLiteral("testsrc=size=640x480:rate=25:duration=%1").arg(seconds),
-                      "-c:v", "rawvideo", "-pix_fmt", "uyvy422", "-f", "mov", path});
-}
 
 bool CopyWithSync(const QString &from, const QString &to)
 {

@@ -15,7 +15,7 @@
 // it needs about 2.5 GiB there for a while)
 
 #include "app/Startup.h"
-#include "bench/RunFfmpeg.h"
+#include "bench/BenchMovies.h"
 #include "batch/BatchList.h"
 #include "mainwindow/ControlSelection.h"
 #include "mainwindow/Window1.h"
@@ -114,8 +114,8 @@ Timing Median(int runs, const std::function<void()> &work, const std::function<v
     return Median(timings);
 }
 
-// The set: small movies of each kind the batch takes, a larger H.264 one and
-// a 1 GiB one, made from raw pictures at the disk's speed.
+// The set: small movies of each kind the batch takes and a larger H.264 one;
+// the 1 GiB one is made apart, from raw pictures at the disk's speed.
 struct TestMovie
 {
     QString name;
@@ -135,8 +135,6 @@ QList<TestMovie> MovieSet()
         {"hd.mp4", QStringList{"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25:duration=30", "-f", "lavfi",
                                "-i", "sine=duration=30"}
                        + h264 + QStringList{"-c:a", "aac"}},
-        {"1GiB.mov", {"-f", "lavfi", "-i", "testsrc=size=640x480:rate=25:duration=70", "-c:v", "rawvideo",
-                      "-pix_fmt", "uyvy422"}},
     };
 }
 
@@ -259,6 +257,11 @@ int main(int argc, char *argv[])
         Flush(path);
         movies.append(path);
     }
+    out << "Making 1GiB.mov..." << Qt::endl;
+    movies.append(folder.filePath("1GiB.mov"));
+    if (!MakeMovie(movies.last(), 1024))
+        return 1;
+    Flush(movies.last());
 
     // Dropping 500 files: links to the movies of the set, listed from their headers.
     QStringList drop;
