@@ -11,7 +11,9 @@ QWidget &SetUpDialog(QMainWindow &dialog, QSize contentSize, const QString &titl
                      std::optional<QPoint> offset)
 {
     dialog.setAttribute(Qt::WA_DeleteOnClose);
-    dialog.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A close box and a minimise box, no maximise box.
+    dialog.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowMinimizeButtonHint);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowTitle(TheApp().AppTitle + titleSuffix);
     QWidget &content = SetUpContent(dialog, contentSize);

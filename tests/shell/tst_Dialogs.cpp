@@ -29,7 +29,9 @@ private slots:
         QCOMPARE(content.size(), QSize(400, 300));
         QCOMPARE(dialog->windowTitle(), "Tambrelix: Editing tracks");
         QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
-        QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
         // (760 - 400) / 2 = 180 to the right of the main window, 56 above it.
         QCOMPARE(ContentPosition(*dialog), QPoint(301 + 180, 200 - 56));
 
