@@ -23,6 +23,8 @@ private:
     void Make(const DeleteTrackEdit &edit);
 
     Box &Trak(int number);
+    // The movie's picture height, by which 3GPP text is placed.
+    double PictureHeight() const;
 
     MovieDocument &document_;
     MovieSource &source_;
