@@ -103,6 +103,7 @@ private slots:
         QVERIFY(!QFile::exists(f.PreviewFile()));
         QCOMPARE(f.SizeText(), QString());
         QCOMPARE(f.Text("OpenFieldA1"), QString("0"));
+        QTest::qWait(50);
         QCOMPARE(f.boxes.texts.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty())
             QVERIFY2(f.boxes.texts.first().startsWith(message), qPrintable(f.boxes.texts.first()));
@@ -156,6 +157,13 @@ private slots:
         QCOMPARE(f.SizeText(), QString());
         QCOMPARE(f.Text("OpenFieldA1"), QString("0"));
         QVERIFY(f.boxes.texts.isEmpty());
+
+        // A damaged file disarms it too, and says why.
+        f.shell.WriteFile(f.PreviewFile(), "no movie");
+        f.Box("CheckBoxA2").click();
+        QCOMPARE(f.Text("OpenFieldA1"), QString("0"));
+        QCOMPARE(f.boxes.texts.size(), 1);
+        QVERIFY(f.boxes.texts.first().startsWith("\"Preview.mov\" could not be used as the preview: "));
     }
 
     // "Set" is enabled only with Preview.mov, a loaded preset and an armed
