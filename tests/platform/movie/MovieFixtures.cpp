@@ -51,9 +51,16 @@ QString StreamMd5(const QString &path, int index)
 
 int StreamCount(const QString &path)
 {
-    return Run("ffprobe", {"-v", "error", "-show_entries", "stream=index", "-of", "csv=p=0", path})
-        .out.split('\n', Qt::SkipEmptyParts)
-        .size();
+    return StreamCount(path, QString());
+}
+
+int StreamCount(const QString &path, const QString &kind)
+{
+    QStringList arguments{"-v", "error"};
+    if (!kind.isEmpty())
+        arguments += {"-select_streams", kind};
+    arguments += {"-show_entries", "stream=index", "-of", "csv=p=0", path};
+    return int(Run("ffprobe", arguments).out.split('\n', Qt::SkipEmptyParts).size());
 }
 
 QString ReadWarnings(const QString &path)

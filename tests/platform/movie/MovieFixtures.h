@@ -28,6 +28,8 @@ ToolRun Run(const QString &program, const QStringList &arguments);
 QString StreamMd5(const QString &path, int index);
 // How many streams ffprobe finds in the file.
 int StreamCount(const QString &path);
+// How many streams of one kind ("v", "a", "s" as ffprobe selects them) it finds.
+int StreamCount(const QString &path, const QString &kind);
 // What ffmpeg says while reading every packet, at warning level.
 QString ReadWarnings(const QString &path);
 
