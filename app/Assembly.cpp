@@ -1,5 +1,6 @@
 #include "app/Assembly.h"
 
+#include "batch/Batch.h"
 #include "mainwindow/Window1.h"
 #include "presets/Presets.h"
 #include "shell/App.h"
@@ -14,5 +15,6 @@ Window1 &CreateMainWindow(App &app)
 void AttachSubsystems(Window1 &window, Database &database)
 {
     AttachPresets(window, database);
-    // The batch list and the track editor attach here as well.
+    AttachBatch(window, database);
+    // The track editor attaches here as well.
 }

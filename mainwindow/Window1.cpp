@@ -1,8 +1,6 @@
 #include "mainwindow/Window1.h"
 
 #include "mainwindow/UpdateChecker.h"
-#include "player/ScriptItems.h"
-#include "player/ScriptReplies.h"
 #include "shell/MenuBar1.h"
 #include "shell/Toolbar1.h"
 #include "widgets/LinkLabel.h"
@@ -280,49 +278,8 @@ void Window1::SetKeyboardFocus()
 
 void Window1::AddHandlers()
 {
-    const std::pair<const char *, void (Window1::*)()> routines[] = {
-        {"TrackUpdateA1", &Window1::TrackUpdateA1_Action}, {"TrackButton1", &Window1::TrackButton1_Action},
-        {"TrackButton2", &Window1::TrackButton2_Action},   {"TrackButton3", &Window1::TrackButton3_Action},
-        {"TrackButton4", &Window1::TrackButton4_Action},   {"TrackButton5", &Window1::TrackButton5_Action},
-    };
-    for (const auto &[name, handler] : routines)
-        connect(Find<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this, handler);
-
     connect(Find<Toolbar1>(QStringLiteral("Toolbar1")), &Toolbar1::Action, this, &Window1::Toolbar1_Action);
     connect(Find<LinkLabel>(QStringLiteral("StaticText1")), &LinkLabel::MouseDown, this, &Window1::StaticText1_MouseDown);
     connect(Find<QPushButton>(QStringLiteral("PrefButton1")), &QPushButton::clicked, this, &Window1::PrefButton1_Action);
     connect(Find<TabPanel>(QStringLiteral("TabPanel1")), &TabPanel::Change, this, &Window1::TabPanel1_Change);
-}
-
-void Window1::TrackUpdateA1_Action()
-{
-    const int lastTextTrack = LastTextTrack(QTTrackType({}));
-    if (lastTextTrack > 0)
-        NthTrack = lastTextTrack;
-}
-
-void Window1::TrackButton1_Action()
-{
-    QTTextF1({QString::number(NthTrack)});
-}
-
-void Window1::TrackButton2_Action()
-{
-    QTTextF2({QString::number(NthTrack)});
-}
-
-void Window1::TrackButton3_Action()
-{
-    QTTextR1({QString::number(NthTrack)});
-}
-
-void Window1::TrackButton4_Action()
-{
-    QTTextR2({QString::number(NthTrack)});
-}
-
-void Window1::TrackButton5_Action()
-{
-    const QString angle = Find<QLineEdit>(QStringLiteral("ValueFieldA13"))->text().trimmed();
-    QTTextR3({QString::number(NthTrack), angle});
 }

@@ -74,15 +74,6 @@ private:
     void _HelpCheckUpdate_Action();
     void _HelpPrefs_Action();
 
-    void TrackUpdateA1_Action();
-    void TrackButton1_Action();
-    void TrackButton2_Action();
-    void TrackButton3_Action();
-    void TrackButton4_Action();
-    void TrackButton5_Action();
-
-    QFileInfo FItemA;
-    QString iWin;
     QFileInfo FItemB;
     bool SnowLpd = false;
 

@@ -61,3 +61,8 @@ QString QTTrackType(const QVariantList &parameters) { return RunFunction(ScriptN
 QString QTVersion(const QVariantList &parameters) { return RunFunction(ScriptNumber::QTVersion, parameters); }
 QString QTVersion7(const QVariantList &parameters) { return RunFunction(ScriptNumber::QTVersion7, parameters); }
 QString QTWinCount(const QVariantList &parameters) { return RunFunction(ScriptNumber::QTWinCount, parameters); }
+
+QStringList ScriptFailures()
+{
+    return InstalledScriptRunner().TakeFailures();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // The twenty script items. Each runs its numbered script synchronously with
@@ -28,3 +29,7 @@ QString QTTrackType(const QVariantList &parameters);
 QString QTVersion(const QVariantList &parameters);
 QString QTVersion7(const QVariantList &parameters);
 QString QTWinCount(const QVariantList &parameters);
+
+// Not one of the items: what the scripts run since the last call could not
+// do, each a message naming the movie. The items themselves report nothing.
+QStringList ScriptFailures();

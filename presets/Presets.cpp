@@ -2,6 +2,7 @@
 
 #include "widgets/UpDownArrows.h"
 #include "mainwindow/Window1.h"
+#include "presets/Apply.h"
 #include "presets/PresetList.h"
 #include "presets/Preview.h"
 #include "presets/StyleEditor.h"
@@ -72,4 +73,5 @@ void AttachPresets(Window1 &window, Database &database)
 
     editor->PopupMenuA3_Open();
     AttachPreview(window);
+    AttachApply(window);
 }

@@ -50,6 +50,8 @@ void AttachPreview(Window1 &window)
             &Preview::CheckBoxA2_Action);
     QObject::connect(window.Find<QPushButton>(QStringLiteral("SetButtonA1")), &QPushButton::clicked, preview,
             &Preview::SetButtonA1_Action);
+    QObject::connect(window.Find<QPushButton>(QStringLiteral("TrackUpdateA1")), &QPushButton::clicked, preview,
+                     &Preview::TrackUpdateA1_Action);
     QObject::connect(window.Find<QPushButton>(QStringLiteral("CloseButtonA1")), &QPushButton::clicked, preview,
             &Preview::CloseButtonA1_Action);
     QObject::connect(window.Find<QTimer>(QStringLiteral("TimerA1")), &QTimer::timeout, preview, &Preview::TimerA1_Action);
@@ -173,6 +175,13 @@ void Preview::SetButtonA1_Action()
     window.Press(QStringLiteral("TrackUpdateA1"));
     SetText("OpenFieldA2", QStringLiteral("1"));
     Enable("CloseButtonA1", true);
+}
+
+void Preview::TrackUpdateA1_Action()
+{
+    const int lastTextTrack = LastTextTrack(QTTrackType({}));
+    if (lastTextTrack > 0)
+        window.NthTrack = lastTextTrack;
 }
 
 void Preview::CloseButtonA1_Action()

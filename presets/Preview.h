@@ -10,7 +10,8 @@ class PreviewCopy;
 class Window1;
 
 // Gives the main window its preview, bound to the well, "Set last", "Set",
-// "Close" and the watcher's timer TimerA1. The handler object is a child of
+// "Close", the text-track search behind TrackUpdateA1 and the watcher's
+// timer TimerA1. The handler object is a child of
 // the window named "Preview".
 void AttachPreview(Window1 &window);
 
@@ -37,6 +38,9 @@ public:
     void CanvasA4_DropObject(const QStringList &paths);
     void CheckBoxA2_Action();
     void SetButtonA1_Action();
+    // The text-track search: NthTrack becomes the number of the front
+    // movie's last text track, and keeps its value when there is none.
+    void TrackUpdateA1_Action();
     void CloseButtonA1_Action();
     void TimerA1_Action();
 

@@ -20,22 +20,33 @@ extern "C" {
 
 namespace {
 
-void CopyBytes(const QString &sourcePath, QFile &target)
+// Tells the listener how far the copy is; false when it asks to stop.
+bool Continues(const CopyProgress &progress, double fraction)
+{
+    return !progress || progress(std::clamp(fraction, 0.0, 1.0));
+}
+
+constexpr const char *kStopped = "the copy was stopped";
+
+void CopyBytes(const QString &sourcePath, QFile &target, const CopyProgress &progress)
 {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
         throw MovieError("it cannot be read (" + source.errorString().toStdString() + ")");
+    const double size = std::max<qint64>(1, source.size());
     QByteArray buffer;
     while (!(buffer = source.read(4 << 20)).isEmpty()) {
         if (target.write(buffer) != buffer.size())
             throw MovieError("the copy cannot be written (" + target.errorString().toStdString() + ")");
+        if (!Continues(progress, source.pos() / size))
+            throw MovieError(kStopped);
     }
     if (source.error() != QFile::NoError)
         throw MovieError("it cannot be read (" + source.errorString().toStdString() + ")");
 }
 
 // Rewraps every stream into a QuickTime file, packets unchanged.
-void Rewrap(const QString &sourcePath, const QString &targetPath)
+void Rewrap(const QString &sourcePath, const QString &targetPath, const CopyProgress &progress)
 {
     FfmpegInput input(sourcePath);
     AVFormatContext *output = nullptr;
@@ -72,8 +83,13 @@ void Rewrap(const QString &sourcePath, const QString &targetPath)
     result = avformat_write_header(output, nullptr);
     if (result < 0)
         throw MovieError("its streams cannot be put in a QuickTime movie (" + FfmpegErrorText(result) + ")");
+    const double size = std::max<int64_t>(1, avio_size(in->pb));
     AVPacket *packet = av_packet_alloc();
     while ((result = av_read_frame(in, packet)) >= 0) {
+        if (packet->pos >= 0 && !Continues(progress, packet->pos / size)) {
+            av_packet_free(&packet);
+            throw MovieError(kStopped);
+        }
         const int target = streamMap[size_t(packet->stream_index)];
         if (target >= 0) {
             av_packet_rescale_ts(packet, in->streams[packet->stream_index]->time_base, output->streams[target]->time_base);
@@ -97,7 +113,7 @@ void Rewrap(const QString &sourcePath, const QString &targetPath)
 
 }
 
-bool CopyMovie(const QString &sourcePath, const QString &targetPath, QString *error)
+bool CopyMovie(const QString &sourcePath, const QString &targetPath, QString *error, const CopyProgress &progress)
 {
     const auto fail = [&](const QString &reason) {
         if (error)
@@ -117,11 +133,11 @@ bool CopyMovie(const QString &sourcePath, const QString &targetPath, QString *er
     try {
         if (rewrap) {
             temporary.close();
-            Rewrap(sourcePath, temporary.fileName());
+            Rewrap(sourcePath, temporary.fileName(), progress);
             if (!temporary.open())
                 throw MovieError("the copy cannot be reopened");
         } else {
-            CopyBytes(sourcePath, temporary);
+            CopyBytes(sourcePath, temporary, progress);
         }
         if (!temporary.flush() || ::fsync(temporary.handle()) != 0)
             throw MovieError("the copy cannot be written to the disk");

@@ -1,5 +1,6 @@
 #include "platform/render/MovieFrame.h"
 
+#include "platform/movie/EditableMovie.h"
 #include "platform/render/TextTrackPainter.h"
 
 #include <QPainter>
@@ -53,6 +54,23 @@ QRect MovieFrame::Canvas() const
     return canvas.toAlignedRect();
 }
 
+namespace {
+
+// The text tracks from the farthest layer to the nearest.
+std::vector<const TextTrackProperties *> FarthestFirst(const std::vector<TextTrackProperties> &tracks)
+{
+    std::vector<const TextTrackProperties *> order;
+    for (const TextTrackProperties &track : tracks)
+        order.push_back(&track);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const TextTrackProperties *one, const TextTrackProperties *other) {
+                         return one->layer > other->layer;
+                     });
+    return order;
+}
+
+}
+
 QImage MovieFrame::Compose() const
 {
     const QRect canvas = Canvas();
@@ -62,14 +80,7 @@ QImage MovieFrame::Compose() const
     image.fill(Qt::black);
 
     // Farthest first; the picture goes before text tracks of its own layer.
-    std::vector<const TextTrackProperties *> order;
-    for (const TextTrackProperties &track : textTracks)
-        order.push_back(&track);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const TextTrackProperties *one, const TextTrackProperties *other) {
-                         return one->layer > other->layer;
-                     });
-
+    const std::vector<const TextTrackProperties *> order = FarthestFirst(textTracks);
     QPainter painter(&image);
     painter.translate(-canvas.topLeft());
     bool pictureDrawn = picture.isNull();
@@ -83,4 +94,48 @@ QImage MovieFrame::Compose() const
     if (!pictureDrawn)
         DrawPicture(painter, *this);
     return image;
+}
+
+bool MovieFrame::PictureFillsCanvas() const
+{
+    if (picture.isNull() || !PictureTransform(*this).isIdentity() || DisplaySize(*this) != QSizeF(picture.size()))
+        return false;
+    return Canvas() == QRect(QPoint(0, 0), picture.size());
+}
+
+QImage MovieFrame::Overlay() const
+{
+    const QRect canvas = Canvas();
+    if (canvas.isEmpty())
+        return {};
+    QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(-canvas.topLeft());
+    for (const TextTrackProperties *track : FarthestFirst(textTracks)) {
+        if (track->layer <= pictureLayer)
+            TextTrackPainter::Paint(painter, *track);
+    }
+    return image;
+}
+
+MovieFrame FrameLayout(EditableMovie &movie)
+{
+    MovieFrame frame;
+    bool pictureFound = false;
+    for (int number = 1; number <= movie.TrackCount(); ++number) {
+        const MovieTrack track = movie.Track(number);
+        // The picture is the first enabled video track's.
+        if (!pictureFound && track.enabled && track.mediaType == QLatin1String("ediv")) {
+            frame.pictureLayer = track.layer;
+            frame.pictureSize = track.size;
+            frame.pictureMatrix = track.matrix;
+            pictureFound = true;
+        }
+        if (track.isText) {
+            if (const std::optional<TextTrackProperties> text = movie.TextProperties(number))
+                frame.textTracks.push_back(*text);
+        }
+    }
+    return frame;
 }

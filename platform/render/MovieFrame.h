@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class EditableMovie;
+
 // What one moment of a movie shows: its picture and its text tracks, each
 // at its layer (lower is nearer the viewer).
 struct MovieFrame
@@ -26,4 +28,16 @@ struct MovieFrame
     // Everything drawn from the farthest layer to the nearest; the canvas's
     // top-left is the image's top-left.
     QImage Compose() const;
+
+    // Whether the picture, as decoded, is the whole canvas: not turned,
+    // scaled or moved, and no text track reaching past it. Then Compose()
+    // is the picture with Overlay() drawn over it.
+    bool PictureFillsCanvas() const;
+    // The text tracks in front of the picture, drawn onto a transparent
+    // canvas; the tracks behind it are hidden by the picture.
+    QImage Overlay() const;
 };
+
+// Where a movie's picture goes and its text tracks, read from the movie's
+// tracks; the picture itself is left null.
+MovieFrame FrameLayout(EditableMovie &movie);

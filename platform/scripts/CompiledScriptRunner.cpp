@@ -5,6 +5,16 @@ void CompiledScriptRunner::Register(int script, Handler handler)
     handlers[script] = std::move(handler);
 }
 
+void CompiledScriptRunner::SetFailureReport(std::function<QStringList()> report)
+{
+    failureReport = std::move(report);
+}
+
+QStringList CompiledScriptRunner::TakeFailures()
+{
+    return failureReport ? failureReport() : QStringList();
+}
+
 QString CompiledScriptRunner::Execute(int script, const QVariantList &parameters)
 {
     const auto found = handlers.find(script);

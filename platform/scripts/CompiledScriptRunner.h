@@ -17,6 +17,8 @@ public:
     using Handler = std::function<QString(const QVariantList &parameters)>;
 
     void Register(int script, Handler handler);
+    // Where TakeFailures() reads what the scripts could not do.
+    void SetFailureReport(std::function<QStringList()> report);
 
     QString RunWithResult(int script) override;
     void Run(int script) override;
@@ -25,6 +27,7 @@ public:
     void AddIntegerParameter(CallHandle call, qint32 value) override;
     QString CompleteWithResult(CallHandle call) override;
     void Complete(CallHandle call) override;
+    QStringList TakeFailures() override;
 
 private:
     struct PendingCall
@@ -38,4 +41,5 @@ private:
     std::map<int, Handler> handlers;
     std::map<CallHandle, PendingCall> pendingCalls;
     CallHandle nextHandle = 1;
+    std::function<QStringList()> failureReport;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Runs a numbered script synchronously on the calling thread. A script either
 // runs without parameters, or is started as a call, given its parameters in
@@ -19,6 +20,11 @@ public:
     virtual void AddIntegerParameter(CallHandle call, qint32 value) = 0;
     virtual QString CompleteWithResult(CallHandle call) = 0;
     virtual void Complete(CallHandle call) = 0;
+
+    // What the scripts run since the last call could not do, oldest first,
+    // each a message for the user naming the movie. The scripts themselves
+    // report nothing; a caller that must tell the user asks here.
+    virtual QStringList TakeFailures() { return {}; }
 };
 
 // The runner that the script items use. The program installs one at start-up;

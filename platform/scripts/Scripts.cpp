@@ -28,6 +28,8 @@ void RegisterScripts(CompiledScriptRunner &runner, Viewer &viewer, ColorChooser 
 {
     using Parameters = const QVariantList &;
 
+    runner.SetFailureReport([&viewer] { return viewer.TakeFailures(); });
+
     runner.Register(ScriptNumber::Color16, [chooseColor](Parameters parameters) {
         return Color16Reply(chooseColor(StartColorFromParameters(parameters)));
     });

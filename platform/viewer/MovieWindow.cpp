@@ -19,17 +19,6 @@ namespace {
 // every frame.
 constexpr int kStepMilliseconds = 100;
 
-// The track whose picture the window shows: the first enabled video track.
-MovieTrack PictureTrack(const EditableMovie &movie)
-{
-    for (int number = 1; number <= movie.TrackCount(); ++number) {
-        const MovieTrack track = movie.Track(number);
-        if (track.enabled && track.mediaType == QLatin1String("ediv"))
-            return track;
-    }
-    return {};
-}
-
 }
 
 MovieWindow::MovieWindow(EditableMovie movie, QWidget *parent)
@@ -74,29 +63,14 @@ void MovieWindow::SetMovie(EditableMovie movie)
     failed_ = false;
     setWindowTitle(QFileInfo(movie_.Path()).fileName());
     slider_->setRange(0, int(std::lround(std::max(0.0, movie_.Duration()) * 1000)));
-    const MovieTrack picture = PictureTrack(movie_);
-    frame_.pictureLayer = picture.layer;
-    frame_.pictureSize = picture.size;
-    frame_.pictureMatrix = picture.matrix;
-    ReadTextTracks();
+    frame_ = FrameLayout(movie_);
     ShowTime(0);
 }
 
 void MovieWindow::ReloadTracks()
 {
-    ReadTextTracks();
+    frame_.textTracks = FrameLayout(movie_).textTracks;
     ShowFrame();
-}
-
-void MovieWindow::ReadTextTracks()
-{
-    frame_.textTracks.clear();
-    for (int number = 1; number <= movie_.TrackCount(); ++number) {
-        if (!movie_.Track(number).isText)
-            continue;
-        if (const std::optional<TextTrackProperties> track = movie_.TextProperties(number))
-            frame_.textTracks.push_back(*track);
-    }
 }
 
 void MovieWindow::ShowTime(double seconds)

@@ -58,7 +58,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void ReadTextTracks();
     void Step();
     void ShowFrame();
 

@@ -434,47 +434,6 @@ private slots:
         QCOMPARE(update.size(), 1);
         QVERIFY(!window.Press(QStringLiteral("NoSuchButton")));
     }
-
-    void trackUpdate()
-    {
-        RecordingScriptRunner runner;
-        Window1 window;
-        runner.Answer(ScriptNumber::QTTrackType, "video,text,sound,text");
-        QVERIFY(window.Press(QStringLiteral("TrackUpdateA1")));
-        QCOMPARE(window.NthTrack, 4);
-        QCOMPARE(runner.Scripts(), QList<int>{ScriptNumber::QTTrackType});
-
-        runner.Answer(ScriptNumber::QTTrackType, "video,sound");
-        QVERIFY(window.Press(QStringLiteral("TrackUpdateA1")));
-        QCOMPARE(window.NthTrack, 4); // no text track: unchanged
-    }
-
-    void trackButtons_data()
-    {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("script");
-        QTest::addColumn<QVariantList>("parameters");
-        QTest::newRow("flip horizontally") << "TrackButton1" << ScriptNumber::QTTextF1 << QVariantList{"3"};
-        QTest::newRow("flip vertically") << "TrackButton2" << ScriptNumber::QTTextF2 << QVariantList{"3"};
-        QTest::newRow("rotate left") << "TrackButton3" << ScriptNumber::QTTextR1 << QVariantList{"3"};
-        QTest::newRow("rotate right") << "TrackButton4" << ScriptNumber::QTTextR2 << QVariantList{"3"};
-        QTest::newRow("rotate by the trimmed angle") << "TrackButton5" << ScriptNumber::QTTextR3 << QVariantList{"3", "45"};
-    }
-
-    void trackButtons()
-    {
-        QFETCH(QString, button);
-        QFETCH(int, script);
-        QFETCH(QVariantList, parameters);
-        RecordingScriptRunner runner;
-        Window1 window;
-        window.NthTrack = 3;
-        window.Find<QLineEdit>(QStringLiteral("ValueFieldA13"))->setText(QStringLiteral(" 45\t "));
-
-        QVERIFY(window.Press(button));
-        QCOMPARE(runner.Scripts(), QList<int>{script});
-        QCOMPARE(runner.ParametersOf(script), parameters);
-    }
 };
 
 QTEST_MAIN(TestWindow1)

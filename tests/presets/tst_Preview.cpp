@@ -28,7 +28,13 @@ private slots:
         f.LoadPreset();
         const QString original = f.Movie("green.mov");
         const QByteArray before = ReadAll(original);
-        f.Drop({original});
+        f.Drop({original}, false);
+        // The drop returns to the event loop while the copy goes on.
+        QVERIFY(f.Copy().IsRunning());
+        QCOMPARE(f.SizeText(), QString());
+        // A drop meanwhile is passed over.
+        f.Drop({f.Movie("h264_aac.mov")}, false);
+        f.WaitForCopy();
 
         QCOMPARE(ReadAll(f.PreviewFile()), before);
         QCOMPARE(ReadAll(original), before);
@@ -218,6 +224,31 @@ private slots:
         f.Button("CloseButtonA1").click();
         QCOMPARE(f.ScriptsButCount(), QList<int>{ScriptNumber::QTCloseAll});
         QVERIFY(!f.Enabled("CloseButtonA1"));
+    }
+
+    // NthTrack is the number of the last track that reads "text".
+    void textTrackSearch_data()
+    {
+        QTest::addColumn<QString>("types");
+        QTest::addColumn<int>("track");
+        QTest::newRow("video, sound, text") << "video, sound ,text" << 3;
+        QTest::newRow("text, video, text") << "text,video,text" << 3;
+        QTest::newRow("case and an inner blank") << "Te xt,video" << 1;
+        QTest::newRow("no text") << "video,sound" << 9;
+        QTest::newRow("nothing open") << "" << 9;
+    }
+
+    void textTrackSearch()
+    {
+        QFETCH(QString, types);
+        QFETCH(int, track);
+        PreviewFixture f;
+        f.window->NthTrack = 9;
+        f.runner.Answer(ScriptNumber::QTTrackType, types);
+        f.runner.Clear();
+        QVERIFY(f.window->Press("TrackUpdateA1"));
+        QCOMPARE(f.window->NthTrack, track);
+        QCOMPARE(f.runner.Scripts(), QList<int>{ScriptNumber::QTTrackType});
     }
 
     // The watcher's state table: the count is asked on every tick and acted

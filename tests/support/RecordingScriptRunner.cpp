@@ -1,5 +1,7 @@
 #include "tests/support/RecordingScriptRunner.h"
 
+#include <utility>
+
 RecordingScriptRunner::RecordingScriptRunner()
 {
     InstallScriptRunner(this);
@@ -43,8 +45,26 @@ void RecordingScriptRunner::Clear()
     completed.clear();
 }
 
+void RecordingScriptRunner::QueueFailure(int script, const QString &message)
+{
+    queuedFailures[script].append(message);
+}
+
+QStringList RecordingScriptRunner::TakeFailures()
+{
+    calls.append({0, QStringLiteral("TakeFailures"), {}});
+    return std::exchange(failures, {});
+}
+
+// Every completed run comes here once.
 QString RecordingScriptRunner::Reply(int script)
 {
+    QStringList &failing = queuedFailures[script];
+    if (!failing.isEmpty()) {
+        const QString message = failing.takeFirst();
+        if (!message.isEmpty())
+            failures.append(message);
+    }
     QStringList &pending = queued[script];
     if (!pending.isEmpty())
         return pending.takeFirst();

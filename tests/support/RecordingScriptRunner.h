@@ -26,6 +26,9 @@ public:
     // The reply for a script; queued replies are used first, one per call.
     void Answer(int script, const QString &reply);
     void Queue(int script, const QString &reply);
+    // The next run of a script fails with this message, which TakeFailures()
+    // then reports; an empty message lets that run succeed.
+    void QueueFailure(int script, const QString &message);
 
     const QList<Call> &Calls() const { return calls; }
     // The scripts run so far, in order, one entry per completed run.
@@ -41,6 +44,7 @@ public:
     void AddIntegerParameter(CallHandle call, qint32 value) override;
     QString CompleteWithResult(CallHandle call) override;
     void Complete(CallHandle call) override;
+    QStringList TakeFailures() override;
 
 private:
     QString Reply(int script);
@@ -48,6 +52,8 @@ private:
     QList<Call> calls;
     QMap<int, QString> answers;
     QMap<int, QStringList> queued;
+    QMap<int, QStringList> queuedFailures;
+    QStringList failures;
     QMap<CallHandle, int> started;
     QMap<CallHandle, QVariantList> startedParameters;
     QList<QPair<int, QVariantList>> completed;

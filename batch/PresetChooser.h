@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class Database;
+class Window1;
+
+// The batch's preset chooser PopupMenuB1 and its read-only summary: choosing
+// a preset shows its stored text and style on the "Save/Export" page and
+// selects it in the preset list, which loads it into the style editor that
+// the batch run reads.
+class PresetChooser : public QObject
+{
+    Q_OBJECT
+
+public:
+    PresetChooser(Window1 &window, Database &database);
+
+    void PopupMenuB1_Change();
+
+private:
+    void ShowNoPreset();
+    void SetValue(const char *name, const QString &text);
+    void SetSwatch(const char *name, const QString &red, const QString &green, const QString &blue);
+
+    Window1 &window;
+    Database &database;
+};
+
+// A stored 16-bit colour component as the screen draws it: the floor of the
+// square root of its leading number (65535 gives 255, 13107 gives 114); 0 for
+// a text with no number.
+int ScreenComponent(const QString &component);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/export/ExportSettings.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+// What an export reports while it runs and how it is stopped. The export
+// calls `progress` from the thread it runs on; `cancel` may be set from any
+// thread.
+struct ExportControl
+{
+    std::function<void(double fraction)> progress; // 0 to 1; may be empty
+    std::atomic<bool> cancel{false};
+};
+
+// Thrown when the export stops because `cancel` was set.
+struct ExportCancelled
+{
+};
+
+// Decodes the movie, draws every enabled text track into each picture as the
+// viewer draws it, encodes the picture and, when asked, the sound, and writes
+// them into `target` in the format's container. Reads and writes the movie
+// frame by frame, so its memory does not grow with the movie's length.
+// Throws MovieError with the reason for the user, ExportCancelled on cancel;
+// `target` may then hold a part of the movie.
+void TranscodeMovie(const QString &source, const QString &target, const ExportSettings &settings,
+                    ExportControl &control);

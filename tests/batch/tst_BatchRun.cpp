@@ -1,0 +1,223 @@
+#include "batch/BatchRun.h"
+#include "player/ScriptItems.h"
+#include "presets/TextTrackSettingsBuilder.h"
+#include "tests/batch/BatchFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+namespace N = ScriptNumber;
+
+QString ScriptName(int script)
+{
+    static const QMap<int, QString> names{
+        {N::QTCloseAll, "QTCloseAll"}, {N::QTTextCopy, "QTTextCopy"}, {N::QTTrackType, "QTTrackType"},
+        {N::QTText, "QTText"},         {N::QTTextF1, "QTTextF1"},     {N::QTTextF2, "QTTextF2"},
+        {N::QTTextR1, "QTTextR1"},     {N::QTTextR2, "QTTextR2"},     {N::QTTextR3, "QTTextR3"},
+        {N::QTCloseSave, "QTCloseSave"}};
+    return names.value(script, QString::number(script));
+}
+
+// Every script the run ran, in order, with its parameters; QTText shows only
+// its track number.
+QStringList Log(const RecordingScriptRunner &runner)
+{
+    QStringList log;
+    QMap<int, int> runs;
+    for (int script : runner.Scripts()) {
+        QVariantList parameters = runner.ParametersOf(script, runs[script]++);
+        QStringList texts;
+        for (const QVariant &parameter : parameters.mid(0, script == N::QTText ? 1 : parameters.size()))
+            texts.append(parameter.toString());
+        log.append(ScriptName(script) + (texts.isEmpty() ? "" : "(" + texts.join(',') + ")"));
+    }
+    return log;
+}
+
+QStringList Texts(const QVariantList &parameters)
+{
+    QStringList texts;
+    for (const QVariant &parameter : parameters)
+        texts.append(parameter.toString());
+    return texts;
+}
+
+// A fixture with a preset chosen for the batch and rows listed.
+class RunFixture : public BatchFixture
+{
+public:
+    explicit RunFixture(const QMap<QString, QString> &style = {}, const QString &text = "(c) Tambrelix")
+    {
+        Add("Stamp", "d1", "t1", style, text);
+        if (!window->Press("UpdateButton1") || !SelectRow(Popup("PopupMenuB1"), 1))
+            qFatal("no preset chosen");
+    }
+
+    // Presses the batch button as a user would once the timer has enabled it;
+    // the run itself tests neither the rows nor the chooser.
+    void Run()
+    {
+        runner.Clear();
+        Button("SaveBevelB1").setEnabled(true);
+        Button("SaveBevelB1").click();
+    }
+};
+
+} // namespace
+
+// The batch run's scripts, in order, against the recording runner, and its
+// report of the movies it could not stamp.
+class TestBatchRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { UseBuiltPictures(); }
+
+    // Unchecked rows and rows whose file is gone are passed over, in list order.
+    void stampsEveryCheckedMovieThatIsThere()
+    {
+        RunFixture f;
+        const QString one = f.Movie("h264_aac.mov", "one.mov");
+        const QString gone = f.Movie("h264_aac.mov", "gone.mov");
+        const QString unchecked = f.Movie("clip.3gp");
+        const QString three = f.Movie("mpeg4_faststart.mp4");
+        f.Drop({one, gone, unchecked, three});
+        f.Check(0);
+        f.Check(1);
+        f.Check(3);
+        QFile::remove(gone);
+        SelectRow(f.Batch(), 3);
+        f.window->NthTrack = 7; // the preview's track plays no part
+        f.runner.Queue(N::QTTrackType, "video, sound, text");
+        f.runner.Queue(N::QTTrackType, "text,video,Text");
+        f.Run();
+
+        QCOMPARE(Log(f.runner), QStringList({"QTCloseAll", "QTTextCopy(" + one + ")", "QTTrackType", "QTText(3)",
+                                             "QTCloseSave", "QTCloseAll", "QTTextCopy(" + three + ")",
+                                             "QTTrackType", "QTText(3)", "QTCloseSave", "QTCloseAll"}));
+        QCOMPARE(Texts(f.runner.ParametersOf(N::QTText, 0)), BuildTextTrackSettings(3, *f.window));
+        QCOMPARE(Texts(f.runner.ParametersOf(N::QTText, 0)).size(), 24);
+        QCOMPARE(f.window->NthTrack, 7);
+        QVERIFY(f.boxes.texts.isEmpty());
+        // The list stays as it was.
+        QCOMPARE(f.Batch().topLevelItemCount(), 4);
+        QVERIFY(RowChecked(f.Row(0)) && RowChecked(f.Row(3)) && !RowChecked(f.Row(2)));
+    }
+
+    void nothingToStampRunsOnlyTheLastCloseAll()
+    {
+        RunFixture f;
+        f.Run();
+        QCOMPARE(Log(f.runner), QStringList{"QTCloseAll"});
+        f.Drop({f.Movie("h264_aac.mov")});
+        f.Run();
+        QCOMPARE(Log(f.runner), QStringList{"QTCloseAll"});
+        QVERIFY(f.boxes.texts.isEmpty());
+    }
+
+    void textTrackNumberFromTheTrackTypes_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("track");
+        QTest::newRow("last") << "video,sound,text" << "3";
+        QTest::newRow("last of two") << "text, video , text" << "3";
+        QTest::newRow("blanks around") << "video,  text  ,sound" << "2";
+        QTest::newRow("one blank inside") << "video,te xt" << "2";
+        QTest::newRow("two blanks inside") << "video,t e xt" << "0";
+        QTest::newRow("no text track") << "video,sound" << "0";
+        QTest::newRow("empty") << "" << "0";
+    }
+    void textTrackNumberFromTheTrackTypes()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, track);
+        RunFixture f({{"TRFlipH", "1"}, {"TRRotateL", "1"}});
+        f.Drop({f.Movie("h264_aac.mov")});
+        f.Check(0);
+        f.runner.Answer(N::QTTrackType, reply);
+        f.Run();
+        QCOMPARE(Log(f.runner).mid(3), QStringList({"QTText(" + track + ")", "QTTextF1(" + track + ")",
+                                                    "QTTextR1(" + track + ")", "QTCloseSave", "QTCloseAll"}));
+    }
+
+    // Every checked transform runs, in a fixed order; the angle is sent
+    // trimmed whatever it holds, even empty.
+    void checkedTransformsFollowTheStyle_data()
+    {
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("angle");
+        QTest::addColumn<QStringList>("transforms");
+        QTest::newRow("none") << QStringList() << "" << QStringList();
+        QTest::newRow("flips and rotate right")
+            << QStringList({"CheckBoxAT4", "CheckBoxAT2", "CheckBoxAT1"}) << ""
+            << QStringList({"QTTextF1(2)", "QTTextF2(2)", "QTTextR2(2)"});
+        QTest::newRow("angle between blanks") << QStringList{"CheckBoxAT5"} << " 45 " << QStringList{"QTTextR3(2,45)"};
+        QTest::newRow("empty angle") << QStringList{"CheckBoxAT5"} << "" << QStringList{"QTTextR3(2,)"};
+        QTest::newRow("angle no number") << QStringList{"CheckBoxAT5"} << "half" << QStringList{"QTTextR3(2,half)"};
+    }
+    void checkedTransformsFollowTheStyle()
+    {
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, angle);
+        QFETCH(QStringList, transforms);
+        RunFixture f;
+        f.Drop({f.Movie("h264_aac.mov")});
+        f.Check(0);
+        for (const QString &box : boxes)
+            f.Box(box).setChecked(true);
+        f.Field("ValueFieldA13").setText(angle);
+        f.runner.Answer(N::QTTrackType, "video,text");
+        f.Run();
+        QCOMPARE(Log(f.runner).mid(4), transforms + QStringList({"QTCloseSave", "QTCloseAll"}));
+    }
+
+    void watermarkTextGoesToTheClipboardAsItStands()
+    {
+        RunFixture f({}, "  Two blanks each side  ");
+        f.Drop({f.Movie("h264_aac.mov")});
+        f.Check(0);
+        QGuiApplication::clipboard()->setText("before");
+        f.Run();
+        QCOMPARE(QGuiApplication::clipboard()->text(), "  Two blanks each side  ");
+    }
+
+    // A movie that could not be stamped does not stop the run; one message
+    // after the last row names each such movie and why.
+    void moviesThatCouldNotBeStampedAreNamedOnceAtTheEnd()
+    {
+        RunFixture f;
+        const QString one = f.Movie("h264_aac.mov", "one.mov");
+        const QString two = f.Movie("clip.dv");
+        const QString three = f.Movie("mpeg4_faststart.mp4");
+        f.Drop({one, two, three});
+        f.Box("CheckBoxB1").setChecked(true);
+        // Left over from before the run: not this run's failure.
+        f.runner.QueueFailure(N::QTTextCopy, "stale");
+        QTTextCopy({"elsewhere.mov"});
+        f.runner.QueueFailure(N::QTCloseSave, "");
+        f.runner.QueueFailure(N::QTCloseSave, "\"clip.dv\" cannot be given a text track: a DV stream.");
+        f.runner.QueueFailure(N::QTCloseSave, "\"mpeg4_faststart.mp4\" cannot be saved: the disk is full.");
+        f.boxes.onShow = [&] {
+            // The box comes after the last script.
+            QCOMPARE(Log(f.runner).last(), "QTCloseAll");
+            QCOMPARE(Log(f.runner).count("QTCloseSave"), 3);
+        };
+        f.Run();
+        QCOMPARE(f.boxes.texts,
+                 QStringList{"These movies could not be watermarked.  Each was left as it was.\n\n" + two
+                             + "\n\"clip.dv\" cannot be given a text track: a DV stream.\n\n" + three
+                             + "\n\"mpeg4_faststart.mp4\" cannot be saved: the disk is full."});
+
+        f.boxes.texts.clear();
+        f.runner.QueueFailure(N::QTCloseSave, "\"one.mov\" cannot be saved: it is read-only.");
+        f.Run();
+        QCOMPARE(f.boxes.texts, QStringList{"This movie could not be watermarked.  It was left as it was.\n\n" + one
+                                            + "\n\"one.mov\" cannot be saved: it is read-only."});
+    }
+};
+
+SHELL_TEST_MAIN(TestBatchRun)
+#include "tst_BatchRun.moc"

@@ -1,0 +1,10 @@
+#!/bin/sh
+# Makes the exporter's test movies into the folder given as the only argument.
+. "$(dirname "$(readlink -f "$0")")/../../support/fixtures.sh"
+bitexact="-fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1"
+
+# A plain green picture with a tone, so a test can tell the picture from
+# what is drawn on it: 2 seconds of 25 frames, H.264 and AAC.
+ff -f lavfi -i color=c=0x00ff00:size=320x240:rate=25:duration=2 -f lavfi -i sine=frequency=440:sample_rate=48000:duration=2 \
+   $bitexact -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 64k green.mov
+touch .complete
