@@ -4,6 +4,7 @@
 #include "mainwindow/Window1.h"
 #include "presets/Presets.h"
 #include "shell/App.h"
+#include "tracks/Tracks.h"
 
 Window1 &CreateMainWindow(App &app)
 {
@@ -16,5 +17,5 @@ void AttachSubsystems(Window1 &window, Database &database)
 {
     AttachPresets(window, database);
     AttachBatch(window, database);
-    // The track editor attaches here as well.
+    AttachTracks(window);
 }

@@ -2,6 +2,7 @@
 
 #include "batch/BatchList.h"
 #include "batch/BatchRun.h"
+#include "batch/FileExport.h"
 #include "batch/PresetChooser.h"
 #include "mainwindow/Window1.h"
 
@@ -32,4 +33,5 @@ void AttachBatch(Window1 &window, Database &database)
     QObject::connect(window.Find<QPushButton>(QStringLiteral("SaveBevelB1")), &QPushButton::clicked, run,
                      &BatchRun::SaveBevelB1_Action);
     list->ListboxB1_Open();
+    AttachFileExport(window);
 }

@@ -92,8 +92,8 @@ void Window1::_FileQuit_Action()
     Event_Close();
 }
 
-// Items are told apart by name, whatever their case. The track editor's item
-// has no window to open yet.
+// Items are told apart by name, whatever their case. The track editor
+// answers its own item ("ToolItemTracks") once it is attached.
 void Window1::Toolbar1_Action(const QString &itemName)
 {
     if (itemName.compare(QLatin1String("ToolItemPreferences"), Qt::CaseInsensitive) == 0)

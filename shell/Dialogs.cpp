@@ -30,3 +30,12 @@ QWidget &SetUpDialog(QMainWindow &dialog, QSize contentSize, const QString &titl
     }
     return content;
 }
+
+void AddCloseAndMinimiseBoxes(QMainWindow &dialog)
+{
+    // New frame flags make a new native window, which the platform may place
+    // anew.
+    const QPoint place = ContentPosition(dialog);
+    dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    MoveContentTo(dialog, place.x(), place.y());
+}

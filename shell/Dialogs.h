@@ -19,3 +19,7 @@ class QWidget;
 // closed. Returns the content area to build the controls into.
 QWidget &SetUpDialog(QMainWindow &dialog, QSize contentSize, const QString &titleSuffix,
                      const QWidget *owner = nullptr, std::optional<QPoint> offset = std::nullopt);
+
+// Gives a dialog set up as above a close box and a minimise box in its title
+// bar, keeping its place. Closing it by the box discards it like any close.
+void AddCloseAndMinimiseBoxes(QMainWindow &dialog);

@@ -126,6 +126,7 @@ void ExportDialog::Update()
     width_->setEnabled(info.reencodes && size_->currentIndex() == 1);
     quality_->setEnabled(info.reencodes);
     sound_->setEnabled(info.reencodes);
+    height_->setEnabled(width_->isEnabled());
     height_->setText(tr("x %1").arg(HeightFor(width_->value())));
     const QString name = name_->text().trimmed();
     export_->setEnabled(!name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")

@@ -7,6 +7,7 @@
 #include "tests/platform/movie/MovieFixtures.h"
 #include "tests/presets/PresetFixture.h"
 #include "tests/support/BuiltResources.h"
+#include "tests/support/DropFiles.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -57,20 +58,7 @@ public:
     }
 
     // Drops files on the batch list as a drag from the file manager would.
-    void Drop(const QStringList &paths)
-    {
-        QMimeData drag;
-        QList<QUrl> urls;
-        for (const QString &path : paths)
-            urls.append(QUrl::fromLocalFile(path));
-        drag.setUrls(urls);
-        QWidget &area = *Batch().viewport();
-        const QPointF point(20, 20);
-        QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&area, &enter);
-        QDropEvent drop(point, Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&area, &drop);
-    }
+    void Drop(const QStringList &paths) { DropFiles(*Batch().viewport(), paths); }
 
     QTreeWidget &Batch() { return *window->Find<QTreeWidget>("ListboxB1"); }
     QTreeWidgetItem &Row(int row) { return *Batch().topLevelItem(row); }

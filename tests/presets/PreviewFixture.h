@@ -6,6 +6,7 @@
 #include "presets/PreviewCopy.h"
 #include "tests/platform/movie/MovieFixtures.h"
 #include "tests/presets/PresetFixture.h"
+#include "tests/support/DropFiles.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -37,17 +38,7 @@ public:
     // copy that the drop starts unless told not to.
     void Drop(const QStringList &paths, bool wait = true)
     {
-        QList<QUrl> urls;
-        for (const QString &path : paths)
-            urls.append(QUrl::fromLocalFile(path));
-        QMimeData data;
-        data.setUrls(urls);
-        auto *well = window->Find<Canvas>("CanvasA4");
-        // The drop goes where the drag entered and was accepted.
-        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(well, &enter);
-        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(well, &drop);
+        DropFiles(*window->Find<Canvas>("CanvasA4"), paths, QPoint(50, 50));
         if (wait)
             WaitForCopy();
     }

@@ -61,6 +61,20 @@ private slots:
         QCOMPARE(ContentPosition(*dialog), QPoint(200, 70));
         delete dialog;
     }
+
+    void closeAndMinimiseBoxesKeepThePlace()
+    {
+        ShellFixture fixture;
+        QMainWindow dialog;
+        SetUpDialog(dialog, {260, 110}, "");
+        const QPoint place = ContentPosition(dialog);
+        AddCloseAndMinimiseBoxes(dialog);
+        QVERIFY(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
+        QCOMPARE(ContentPosition(dialog), place);
+    }
 };
 
 SHELL_TEST_MAIN(TestDialogs)

@@ -5,7 +5,7 @@ set -eu
 fixtures_out=$1
 fixtures_script=$(readlink -f "$0")
 # Callers live two folders below tests/, beside this file's folder.
-fixtures_helper=$(dirname "$fixtures_script")/../../support/fixtures.sh
+fixtures_helper=${fixtures_helper:-$(dirname "$fixtures_script")/../../support/fixtures.sh}
 mkdir -p "$fixtures_out"
 cd "$fixtures_out"
 # Made once, and again whenever the calling script or this file changes.

@@ -1,0 +1,25 @@
+#!/bin/sh
+# Makes the track editor's test movies into the folder given as the only
+# argument. Every run gives the same bytes.
+fixtures_helper=$(dirname "$(readlink -f "$0")")/../support/fixtures.sh
+. "$fixtures_helper"
+bitexact="-fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1"
+
+# Clears the enabled flag (bit 0 of the flags' last byte) of the n-th track
+# header of a file.
+disable_track() {
+  offset=$(grep -obUa tkhd "$1" | sed -n "$2p" | cut -d: -f1)
+  at=$((offset + 7))
+  flags=$(od -An -tu1 -j "$at" -N1 "$1" | tr -d ' ')
+  printf "\\$(printf '%03o' $((flags & 254)))" | dd of="$1" bs=1 seek="$at" conv=notrunc status=none
+}
+
+# A video track, a sound track and a text track that lasts one second of the
+# movie's three; the sound track is then switched off.
+printf '1\n00:00:00,000 --> 00:00:01,000\nHello\n' > cue.srt
+ff -f lavfi -i testsrc=size=64x48:rate=10:duration=3 -f lavfi -i sine=frequency=440:sample_rate=8000:duration=3 \
+   -i cue.srt $bitexact -map 0 -map 1 -map 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p \
+   -c:a aac -b:a 16k -c:s mov_text three_tracks.mov
+disable_track three_tracks.mov 2
+rm -f cue.srt
+touch .complete

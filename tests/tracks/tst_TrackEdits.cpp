@@ -1,0 +1,111 @@
+#include "platform/scripts/CompiledScriptRunner.h"
+#include "platform/scripts/Scripts.h"
+#include "platform/viewer/Viewer.h"
+#include "tests/tracks/TracksFixture.h"
+#include "widgets/UpDownArrows.h"
+
+#include <QRegularExpression>
+
+using MovieFixtures::ReadAll;
+using MovieFixtures::Run;
+
+namespace {
+
+// The layers of a file's track headers, as mediainfo reads them, in track
+// order; a negative layer reads as its 16-bit complement.
+QList<int> LayersByMediaInfo(const QString &path)
+{
+    const MovieFixtures::ToolRun run = Run("mediainfo", {"--Details=1", path});
+    QList<int> layers;
+    static const QRegularExpression layer(R"(^\s*\S+\s+Layer:\s+(\d+))", QRegularExpression::MultilineOption);
+    for (auto match = layer.globalMatch(run.out); match.hasNext();)
+        layers << qint16(match.next().captured(1).toInt());
+    return layers;
+}
+
+// The editor over the program's own player and scripts, with a movie listed
+// and its row `row` selected.
+struct PlayerFixture : TracksFixture
+{
+    PlayerFixture(const QString &name, int row)
+    {
+        RegisterScripts(runner, viewer, [](Rgb16 start) { return std::optional<Rgb16>(start); });
+        InstallScriptRunner(&runner);
+        movie = ListAndSelect(name, row);
+    }
+
+    ~PlayerFixture() { InstallScriptRunner(nullptr); }
+
+    Viewer viewer;
+    CompiledScriptRunner runner;
+    QString movie;
+};
+
+} // namespace
+
+// The track editor's edits through the program's player, checked in the file
+// by outside readers.
+class TestTrackEdits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The layer dialog's change is in the file, where mediainfo reads it, and
+    // the refreshed list shows it.
+    void layerChangeReachesTheFile()
+    {
+        PlayerFixture f("three_tracks.mov", 2);
+        QCOMPARE(f.Rows()[2], QString("Enabled|0|Text|00:00:01"));
+        f.Editor().ChangeButton1_Action();
+        Window4b &dialog = *Window4b::Opened();
+        for (int click = 0; click < 3; ++click)
+            emit dialog.UpDownArrows1->Down();
+        dialog.OkayButton1->click();
+        QVERIFY(f.boxes.texts.isEmpty());
+
+        QCOMPARE(LayersByMediaInfo(f.movie), QList<int>({0, 0, -3}));
+        QTRY_COMPARE_WITH_TIMEOUT(f.Rows().size(), 3, 2000);
+        QCOMPARE(f.Rows()[2], QString("Enabled|-3|Text|00:00:01"));
+    }
+
+    // A movie that cannot be changed in place: one message naming the file
+    // and why, the file byte for byte as it was, the list kept.
+    void layerChangeRefused()
+    {
+        PlayerFixture f("clip.dv", 0);
+        const QByteArray before = ReadAll(f.movie);
+        const QStringList rows = f.Rows();
+        QVERIFY(!rows.isEmpty());
+        f.Editor().ChangeButton1_Action();
+        emit Window4b::Opened()->UpDownArrows1->Up();
+        Window4b::Opened()->OkayButton1->click();
+        QCOMPARE(f.boxes.texts.size(), 1);
+        QVERIFY2(f.boxes.texts[0].contains("clip.dv") && f.boxes.texts[0].contains("DV"),
+                 qPrintable(f.boxes.texts[0]));
+        QCOMPARE(ReadAll(f.movie), before);
+        QTRY_VERIFY(!Window4b::Opened());
+        QCOMPARE(f.Rows(), rows);
+        QCOMPARE(f.Editor().FItemA, f.movie);
+        QVERIFY(!f.Editor().Timer2->isActive());
+    }
+
+    // Deleting a track that another refers to removes the reference too: the
+    // video no longer names the chapters' text track, and other readers read
+    // the movie without a warning.
+    void deleteRemovesEveryReference()
+    {
+        PlayerFixture f("chapters.mov", 1);
+        QCOMPARE(f.Rows()[1].section('|', 2, 2), QString("Text"));
+        QVERIFY(Run("mediainfo", {"--Details=1", f.movie}).out.contains("Track Reference"));
+        f.question.answerYes = true;
+        f.Editor().DeleteButton1_Action();
+        QVERIFY(f.boxes.texts.isEmpty());
+        QVERIFY(!Run("mediainfo", {"--Details=1", f.movie}).out.contains("Track Reference"));
+        QCOMPARE(MovieFixtures::StreamCount(f.movie), 1);
+        QCOMPARE(MovieFixtures::ReadWarnings(f.movie), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(f.Rows().size(), 1, 2000);
+    }
+};
+
+SHELL_TEST_MAIN(TestTrackEdits)
+#include "tst_TrackEdits.moc"
