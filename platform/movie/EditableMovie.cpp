@@ -104,7 +104,7 @@ MovieTrack EditableMovie::Track(int number) const
     track.enabled = summary.enabled;
     track.duration = summary.durationSeconds;
     track.layer = summary.layer;
-    track.isText = summary.isQuickTimeText;
+    track.isText = summary.isText;
     track.size = QSizeF(summary.width, summary.height);
     track.matrix = summary.matrix;
     return track;

@@ -21,7 +21,7 @@ struct MovieTrack
     bool enabled = false;
     double duration = 0; // seconds
     int layer = 0;       // lower is nearer the viewer
-    bool isText = false; // a QuickTime text track, whose properties can be read and set
+    bool isText = false; // a text track, QuickTime or 3GPP, whose properties can be read and set
     // Where the track's box lands in the movie: its display size (the track
     // header's width and height) through its matrix.
     QSizeF size;
@@ -66,7 +66,7 @@ public:
     bool SetLayer(int number, int layer);
     bool DeleteTrack(int number);
 
-    // The stored properties of a QuickTime text track.
+    // The stored properties of a text track.
     std::optional<TextTrackProperties> TextProperties(int number);
 
     // Writes every edit into the file in place, then reads it anew. Without

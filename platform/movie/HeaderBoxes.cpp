@@ -239,6 +239,19 @@ Box NewHandler(uint32_t componentType, uint32_t subtype, const char *name)
     return Box::Leaf(FourCC("hdlr"), std::move(payload));
 }
 
+Box NewIsoHandler(uint32_t handlerType, const char *name)
+{
+    Bytes payload;
+    ByteWriter writer(payload);
+    writer.U32(0);
+    writer.U32(0); // pre-defined
+    writer.U32(handlerType);
+    writer.Zeros(12);
+    const std::string text(name);
+    writer.Append(std::span(reinterpret_cast<const uint8_t *>(text.data()), text.size() + 1));
+    return Box::Leaf(FourCC("hdlr"), std::move(payload));
+}
+
 std::vector<EditListEntry> ReadEditList(const Box &elst)
 {
     ByteReader reader(elst.payload);

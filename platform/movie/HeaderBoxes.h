@@ -53,6 +53,8 @@ Box NewMediaHeader(uint32_t timescale, uint64_t duration);
 // hdlr: the component subtype, which names the media type in a track's mdia.
 uint32_t ReadHandlerType(const Box &hdlr);
 Box NewHandler(uint32_t componentType, uint32_t subtype, const char *name);
+// The MPEG-4 family form: no component type, the name a C string.
+Box NewIsoHandler(uint32_t handlerType, const char *name);
 
 struct EditListEntry // elst
 {

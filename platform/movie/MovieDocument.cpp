@@ -79,14 +79,14 @@ void MovieDocument::RefreshTracks()
         const TrackHeader header = ReadTrackHeader(trak.Required({FourCC("tkhd")}, "track header"));
         TrackSummary track;
         track.trackId = header.trackId;
-        track.handlerType = TrackHandler(trak);
+        track.isText = TextTrakLayout(trak).has_value();
+        track.handlerType = track.isText ? FourCC("text") : TrackHandler(trak);
         track.enabled = header.flags & TrackFlags::Enabled;
         track.durationSeconds = TrackDurationSeconds(trak, header, movie);
         track.layer = header.layer;
         track.width = header.width;
         track.height = header.height;
         track.matrix = header.matrix;
-        track.isQuickTimeText = IsQuickTimeTextTrak(trak);
         tracks.push_back(track);
         indices.push_back(i);
     }
@@ -176,11 +176,11 @@ std::string MovieDocument::InPlaceRefusal() const
     return {};
 }
 
-const Box &MovieDocument::QuickTimeTextTrak(int number) const
+const Box &MovieDocument::TextTrak(int number) const
 {
     const Box &trak = Trak(number);
-    if (TrackHandler(trak) != FourCC("text") || !IsQuickTimeTextTrak(trak))
-        throw MovieError("track " + std::to_string(number) + " is not a QuickTime text track");
+    if (!TextTrakLayout(trak))
+        throw MovieError("track " + std::to_string(number) + " is not a text track");
     return trak;
 }
 
@@ -240,7 +240,7 @@ std::vector<PendingSample> MovieDocument::CurrentSamples(const Box &trak, MovieS
 
 TextTrackProperties MovieDocument::TextProperties(int number, MovieSource &source) const
 {
-    const Box &trak = QuickTimeTextTrak(number);
+    const Box &trak = TextTrak(number);
     const auto samples = CurrentSamples(trak, source);
     return ReadTextTrackProperties(trak, samples.empty() ? Bytes{} : samples.front().bytes);
 }

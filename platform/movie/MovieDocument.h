@@ -18,14 +18,16 @@
 struct TrackSummary
 {
     uint32_t trackId = 0;
-    uint32_t handlerType = 0; // the media type, e.g. 'vide'
+    // The media type, e.g. 'vide': the handler's, and 'text' for every text
+    // track, QuickTime or 3GPP.
+    uint32_t handlerType = 0;
     bool enabled = false;
     double durationSeconds = 0;
     int16_t layer = 0;
     double width = 0;
     double height = 0;
     TrackMatrix matrix;
-    bool isQuickTimeText = false;
+    bool isText = false; // its properties can be read and set
 };
 
 // A sample that the next save writes into a new mdat.
@@ -57,6 +59,11 @@ public:
     // The samples the next save writes, by track ID.
     const std::map<uint32_t, std::vector<PendingSample>> &PendingSamples() const { return pendingSamples_; }
 
+    // Whether the file is a QuickTime movie rather than one of the MPEG-4
+    // family, by its file type box: a new text track is QuickTime text in the
+    // one and 3GPP timed text in the other.
+    bool IsQuickTimeFile() const { return quickTimeFile_; }
+
     // Why the file cannot be changed in place, or "" when it can.
     std::string InPlaceRefusal() const;
     // Where the media of the file as read lies; read on first use.
@@ -68,14 +75,13 @@ public:
     // Track numbers count from 1 in file order; each throws MovieError for a
     // number that names no track.
     const Box &Trak(int number) const;
-    // The properties of a QuickTime text track; throws MovieError for any
-    // other track.
+    // The properties of a text track; throws MovieError for any other track.
     TextTrackProperties TextProperties(int number, MovieSource &source) const;
-    // A QuickTime text track's samples as the next save writes them: the
+    // A text track's samples as the next save writes them: the
     // pending ones, or else those in the file.
     std::vector<PendingSample> CurrentSamples(const Box &trak, MovieSource &source) const;
-    // Throws MovieError unless track `number` is a QuickTime text track.
-    const Box &QuickTimeTextTrak(int number) const;
+    // Throws MovieError unless track `number` is a text track.
+    const Box &TextTrak(int number) const;
 
 private:
     friend MovieDocument ReadMovieDocument(MovieSource &source);
@@ -96,6 +102,7 @@ private:
 
     TopLevelLayout layout_;
     uint64_t fileSize_ = 0;
+    bool quickTimeFile_ = true;
     Box moov_;
     std::vector<uint64_t> moovOffsets_;
     std::map<uint32_t, std::vector<PendingSample>> pendingSamples_;

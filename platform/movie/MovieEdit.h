@@ -8,7 +8,8 @@
 // The edits a movie can be given, each a value. Track numbers count from 1
 // in file order.
 
-// A QuickTime text track holding the text for the whole movie, placed after
+// A text track holding the text for the whole movie (QuickTime text in a
+// QuickTime movie, 3GPP timed text in an MPEG-4 family file), placed after
 // the last track.
 struct AddTextTrackEdit
 {
@@ -16,7 +17,8 @@ struct AddTextTrackEdit
     TextTrackProperties properties;
 };
 
-// Restyles a QuickTime text track; a null text keeps the text it holds.
+// Restyles a text track in the layout it has; a null text keeps the text it
+// holds.
 struct SetTextPropertiesEdit
 {
     int track = 0;
@@ -31,7 +33,7 @@ struct SetLayerEdit
 
 enum class TrackTurn { FlipHorizontally, FlipVertically, RotateLeft, RotateRight, Rotate };
 
-// Turns or mirrors a QuickTime text track around the centre of its box.
+// Turns or mirrors a text track around the centre of its box.
 struct TurnTrackEdit
 {
     int track = 0;

@@ -40,6 +40,14 @@ Box &MovieEditor::Trak(int number)
     return const_cast<Box &>(document_.Trak(number));
 }
 
+double MovieEditor::PictureHeight() const
+{
+    int width = 0;
+    int height = 0;
+    document_.PictureSize(width, height);
+    return height;
+}
+
 void MovieEditor::Make(const AddTextTrackEdit &edit)
 {
     Box &mvhd = *document_.moov_.Child(FourCC("mvhd"));
@@ -53,8 +61,9 @@ void MovieEditor::Make(const AddTextTrackEdit &edit)
         ++trackId;
     if (trackId == UINT32_MAX)
         throw MovieError("the movie has no free track ID left");
-    Bytes sample = NewTextSample(edit.utf8Text, edit.properties);
-    Box trak = NewTextTrak(edit.properties, trackId, movie);
+    const TextLayout layout = document_.IsQuickTimeFile() ? TextLayout::QuickTime : TextLayout::ThreeGpp;
+    Bytes sample = NewTextSample(edit.utf8Text, edit.properties, layout);
+    Box trak = NewTextTrak(edit.properties, trackId, movie, layout, PictureHeight());
 
     // The new track goes after the last track, before udta and the like.
     std::vector<Box> &children = document_.moov_.children;
@@ -69,12 +78,13 @@ void MovieEditor::Make(const AddTextTrackEdit &edit)
 
 void MovieEditor::Make(const SetTextPropertiesEdit &edit)
 {
-    const Box &current = document_.QuickTimeTextTrak(edit.track);
+    const Box &current = document_.TextTrak(edit.track);
+    const TextLayout layout = *TextTrakLayout(current);
     std::vector<PendingSample> samples = document_.CurrentSamples(current, source_);
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = {RestyledTextSample(samples[i].bytes, edit.properties, i == 0), 1};
+        samples[i] = {RestyledTextSample(samples[i].bytes, edit.properties, i == 0, layout), 1};
     Box trak = current;
-    WriteTextTrackProperties(trak, edit.properties);
+    WriteTextTrackProperties(trak, edit.properties, PictureHeight());
 
     const uint32_t trackId = ReadTrackHeader(*trak.Child(FourCC("tkhd"))).trackId;
     Trak(edit.track) = std::move(trak);
@@ -94,7 +104,7 @@ void MovieEditor::Make(const SetLayerEdit &edit)
 
 void MovieEditor::Make(const TurnTrackEdit &edit)
 {
-    document_.QuickTimeTextTrak(edit.track);
+    document_.TextTrak(edit.track);
     if (!std::isfinite(edit.degrees))
         throw MovieError("a turn must be a finite angle");
     Box &tkhd = *Trak(edit.track).Child(FourCC("tkhd"));

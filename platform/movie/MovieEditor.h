@@ -25,6 +25,8 @@ private:
     Box &Trak(int number);
     // Whether a track reference or the object descriptor names the ID.
     bool IsReferenced(uint32_t trackId) const;
+    // The movie's picture height, by which 3GPP text is placed.
+    double PictureHeight() const;
 
     MovieDocument &document_;
     MovieSource &source_;

@@ -48,6 +48,13 @@ MovieDocument ReadMovieDocument(MovieSource &source)
     if (document.moovOffsets_.empty())
         throw MovieError(document.layout_.truncated ? "the file is incomplete: its movie header is missing"
                                                     : "it is not a QuickTime or MPEG-4 movie: it has no movie header");
+    // QuickTime movies have no file type box or name QuickTime as their major
+    // brand; every other brand is one of the MPEG-4 family.
+    if (const TopLevelBox *ftyp = document.layout_.First(FourCC("ftyp")); ftyp && ftyp->size >= ftyp->headerSize + 4) {
+        Bytes brand(4);
+        source.ReadAt(ftyp->offset + ftyp->headerSize, brand);
+        document.quickTimeFile_ = ByteReader(brand).U32() == FourCC("qt  ");
+    }
     // The first moov is the movie: every reader stops at it.
     const TopLevelBox &moov = document.LiveMoov();
     if (moov.size - moov.headerSize > kMaximumMoovSize)

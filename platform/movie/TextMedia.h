@@ -4,6 +4,7 @@
 #include "common/Rgb16.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,30 +12,56 @@ namespace DisplayFlags {
 constexpr uint32_t DropShadow = 0x1000;
 constexpr uint32_t AntiAlias = 0x2000;
 constexpr uint32_t KeyedText = 0x4000;
+// 3GPP timed text: players show the samples without being asked to.
+constexpr uint32_t SomeSamplesForced = 0x40000000;
+constexpr uint32_t AllSamplesForced = 0x80000000;
 }
 
-// The 'text' sample description entry, after its 16-byte entry header.
+// The two layouts of a text sample description. QuickTime's 'text' entry
+// holds 16-bit colours, a style record and the font name; the 3GPP layout
+// (the 'tx3g' entry, which FFmpeg also writes under the 'text' type) holds
+// 8-bit colours with alpha, a shorter style record and a font table box.
+enum class TextLayout { QuickTime, ThreeGpp };
+
+// One text sample description entry, after its 16-byte entry header, in
+// either layout. Fields that only one layout has are marked.
 struct TextDescription
 {
+    uint32_t entryType = 0; // 'text' or 'tx3g'
+    TextLayout layout = TextLayout::QuickTime;
     uint32_t displayFlags = 0;
-    int32_t justification = 0;
+    int32_t justification = 0;         // horizontal: 0 left, 1 centre, -1 right
+    int8_t verticalJustification = 0;  // 3GPP: 0 top, 1 centre, -1 bottom
     Rgb16 background;
+    uint8_t backgroundAlpha = 255;     // 3GPP
     int16_t boxTop = 0, boxLeft = 0, boxBottom = 0, boxRight = 0;
     uint32_t styleStartChar = 0;
-    uint16_t styleHeight = 0;
-    uint16_t styleAscent = 0;
-    uint16_t fontNumber = 0;
+    uint16_t styleEndChar = 0;         // 3GPP
+    uint16_t styleHeight = 0;          // QuickTime
+    uint16_t styleAscent = 0;          // QuickTime
+    uint16_t fontNumber = 0;           // 3GPP: the font ID in the font table
     uint8_t fontFace = 0;
-    uint8_t styleFlags = 0;
-    uint16_t fontSize = 12;
+    uint8_t styleFlags = 0;            // QuickTime
+    uint16_t fontSize = 12;            // 3GPP: up to 255
     Rgb16 foreground;
+    uint8_t foregroundAlpha = 255;     // 3GPP
     std::string fontName;
+    // 3GPP: the boxes after the font table, kept as they were.
+    std::vector<Box> otherBoxes;
 };
 
-// Reads the first entry of an stsd box; throws unless it is a 'text' entry.
+// The layout of a text track's first sample description, or nothing when it
+// is no text description.
+std::optional<TextLayout> TextDescriptionLayout(const Box &stsd);
+// Reads the first entry of an stsd box; throws unless it is a text entry.
 TextDescription ReadTextDescription(const Box &stsd);
-// An stsd box holding one 'text' entry in the 42-byte style form.
+// An stsd box holding one entry in the description's layout and entry type;
+// the QuickTime layout in its 42-byte style form.
 Box NewTextDescriptionBox(const TextDescription &description);
+
+// 8-bit colour components of the 3GPP layout and 16-bit ones of QuickTime.
+uint8_t To8Bit(quint16 component);
+quint16 To16Bit(uint8_t component);
 
 // One text sample: its UTF-8 text, then the boxes that style it.
 struct TextSample
@@ -46,6 +73,10 @@ struct TextSample
     std::vector<Box> otherBoxes; // kept as they were, in their order
 };
 
+// The highlight colour box holds 16-bit components in QuickTime samples and
+// 8-bit ones with alpha in 3GPP samples; each is read by its size.
 TextSample ReadTextSample(std::span<const uint8_t> bytes);
-// Writes the text, encd (UTF-8), drpo, drpt, hclr and the other boxes.
-Bytes WriteTextSample(const TextSample &sample);
+// Writes the text, then for QuickTime encd (UTF-8), drpo, drpt and hclr; for
+// 3GPP drpo and drpt (which its readers pass over) and hclr; then the other
+// boxes.
+Bytes WriteTextSample(const TextSample &sample, TextLayout layout);

@@ -68,8 +68,31 @@ Box NewTextMediaInfo()
     return Box::Leaf(FourCC("text"), std::move(payload));
 }
 
+// How opaque the track's text is: 3GPP text holds the track transparency of
+// the blend modes as its colours' alpha; every other mode draws it opaque.
+uint8_t TextAlpha(const TextTrackProperties &p)
+{
+    if (!IsBlendMode(p.graphicsMode))
+        return 255;
+    const uint32_t mean = (uint32_t(p.opColor.red) + p.opColor.green + p.opColor.blue) / 3;
+    return To8Bit(quint16(mean));
+}
+
+// 3GPP text sits where other players put subtitles: at the bottom when the
+// track's box lies in the lower half of the picture, else at the top. A track
+// whose box has no size (subtitles placed by the player) keeps its own.
+int8_t VerticalJustification(const TextTrackProperties &p, double pictureHeight)
+{
+    if (p.width <= 0 || p.height <= 0 || pictureHeight <= 0)
+        return p.verticalJustification;
+    double x = 0;
+    double centreY = 0;
+    p.matrix.Map(p.width / 2, p.height / 2, x, centreY);
+    return centreY > pictureHeight / 2 ? -1 : 0;
+}
+
 // The sample description
-TextDescription ToDescription(const TextTrackProperties &p, TextDescription d)
+TextDescription ToDescription(const TextTrackProperties &p, TextDescription d, double pictureHeight)
 {
     d.displayFlags &= ~(DisplayFlags::DropShadow | DisplayFlags::KeyedText | DisplayFlags::AntiAlias);
     if (p.dropShadow)
@@ -87,6 +110,14 @@ TextDescription ToDescription(const TextTrackProperties &p, TextDescription d)
     d.fontSize = p.textSize;
     d.foreground = p.foreground;
     d.fontName = p.fontName.toStdString();
+    if (d.layout == TextLayout::ThreeGpp) {
+        d.verticalJustification = VerticalJustification(p, pictureHeight);
+        d.foregroundAlpha = TextAlpha(p);
+        const bool clearBackground = p.keyed || p.graphicsMode == GraphicsMode::Transparent;
+        d.backgroundAlpha = clearBackground ? 0 : d.foregroundAlpha;
+        d.fontNumber = d.fontNumber != 0 ? d.fontNumber : 1;
+        d.fontSize = std::min<uint16_t>(p.textSize, 255);
+    }
     return d;
 }
 
@@ -100,10 +131,21 @@ void FromDescription(const TextDescription &d, TextTrackProperties &p)
     p.background = d.background;
     p.foreground = d.foreground;
     p.textSize = d.fontSize;
+    if (d.layout == TextLayout::ThreeGpp) {
+        p.verticalJustification = d.verticalJustification;
+        // A clear background is what keying shows; see-through text is the
+        // blend mode at that transparency. A media header's graphics mode,
+        // where the track has one, is read after this and holds.
+        p.keyed = p.keyed || d.backgroundAlpha == 0;
+        if (d.foregroundAlpha < 255) {
+            p.graphicsMode = GraphicsMode::Blend;
+            p.opColor = {To16Bit(d.foregroundAlpha), To16Bit(d.foregroundAlpha), To16Bit(d.foregroundAlpha)};
+        }
+    }
 }
 
 // The sample
-Bytes ToSample(const TextTrackProperties &p, TextSample sample, bool replaceText)
+Bytes ToSample(const TextTrackProperties &p, TextSample sample, bool replaceText, TextLayout layout)
 {
     if (replaceText && !p.text.isNull())
         sample.text = p.text.toStdString();
@@ -113,7 +155,7 @@ Bytes ToSample(const TextTrackProperties &p, TextSample sample, bool replaceText
     sample.shadowOffsetY = p.shadowOffsetY;
     sample.shadowOpacity = p.shadowOpacity;
     sample.highlight = p.highlight;
-    return WriteTextSample(sample);
+    return WriteTextSample(sample, layout);
 }
 
 void FromSample(const TextSample &sample, TextTrackProperties &p)
@@ -125,16 +167,36 @@ void FromSample(const TextSample &sample, TextTrackProperties &p)
     p.highlight = sample.highlight;
 }
 
-Box NewDataInformation()
+// A data reference saying that the media is in this file: QuickTime's alias
+// entry, or the url entry of MPEG-4 family files.
+Box NewDataInformation(TextLayout layout)
 {
     Bytes dref;
     ByteWriter writer(dref);
     writer.U32(0);
     writer.U32(1);
     writer.U32(12);
-    writer.U32(FourCC("alis"));
-    writer.U32(1); // self-contained: the media is in this file
+    writer.U32(layout == TextLayout::QuickTime ? FourCC("alis") : FourCC("url "));
+    writer.U32(1); // self-contained
     return Box::Container(FourCC("dinf"), {Box::Leaf(FourCC("dref"), dref)});
+}
+
+// The media information of a text track: QuickTime's graphics media header
+// with its transfer mode, or the null media header of 3GPP text.
+Box NewTextMediaInformation(const TextTrackProperties &p, TextLayout layout, Box stbl)
+{
+    if (layout == TextLayout::QuickTime)
+        return Box::Container(FourCC("minf"), {
+            Box::Container(FourCC("gmhd"), {NewGraphicsModeInfo(p), NewTextMediaInfo()}),
+            NewHandler(FourCC("dhlr"), FourCC("alis"), "Alias Data Handler"),
+            NewDataInformation(layout),
+            std::move(stbl),
+        });
+    return Box::Container(FourCC("minf"), {
+        Box::Leaf(FourCC("nmhd"), Bytes(4, 0)),
+        NewDataInformation(layout),
+        std::move(stbl),
+    });
 }
 
 Box NewTimeToSample(uint32_t sampleCount, uint64_t sampleDuration)
@@ -150,30 +212,27 @@ Box NewTimeToSample(uint32_t sampleCount, uint64_t sampleDuration)
 
 }
 
-bool IsQuickTimeTextTrak(const Box &trak)
+std::optional<TextLayout> TextTrakLayout(const Box &trak)
 {
     const Box *stsd = trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl"), FourCC("stsd")});
-    if (!stsd || stsd->payload.size() < 16)
-        return false;
-    ByteReader reader(stsd->payload);
-    reader.Skip(12);
-    return reader.U32() == FourCC("text");
+    return stsd ? TextDescriptionLayout(*stsd) : std::nullopt;
 }
 
 TextTrackProperties ReadTextTrackProperties(const Box &trak, std::span<const uint8_t> firstSample)
 {
     TextTrackProperties p;
     FromTrackHeader(ReadTrackHeader(trak.Required({FourCC("tkhd")}, "track header")), p);
-    if (const Box *gmin = trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("gmhd"), FourCC("gmin")}))
-        FromGraphicsModeInfo(*gmin, p);
     FromDescription(ReadTextDescription(trak.Required({FourCC("mdia"), FourCC("minf"), FourCC("stbl"), FourCC("stsd")}, "sample description")),
                     p);
+    if (const Box *gmin = trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("gmhd"), FourCC("gmin")}))
+        FromGraphicsModeInfo(*gmin, p);
     if (!firstSample.empty())
         FromSample(ReadTextSample(firstSample), p);
     return p;
 }
 
-Box NewTextTrak(const TextTrackProperties &p, uint32_t trackId, const MovieHeader &movie)
+Box NewTextTrak(const TextTrackProperties &p, uint32_t trackId, const MovieHeader &movie, TextLayout layout,
+                double pictureHeight)
 {
     const uint64_t duration = std::max<uint64_t>(movie.duration, 1);
     // The one sample lasts the whole movie, but a sample's duration has 32
@@ -193,28 +252,36 @@ Box NewTextTrak(const TextTrackProperties &p, uint32_t trackId, const MovieHeade
     header.duration = duration;
     ToTrackHeader(p, header);
 
+    TextDescription description;
+    description.layout = layout;
+    if (layout == TextLayout::ThreeGpp) {
+        description.entryType = FourCC("tx3g");
+        // A watermark is shown without the viewer choosing the track.
+        description.displayFlags = DisplayFlags::SomeSamplesForced | DisplayFlags::AllSamplesForced;
+    } else {
+        description.entryType = FourCC("text");
+    }
     Box stbl = Box::Container(FourCC("stbl"), {
-        NewTextDescriptionBox(ToDescription(p, {})),
+        NewTextDescriptionBox(ToDescription(p, description, pictureHeight)),
         NewTimeToSample(1, mediaDuration),
         NewSampleToChunk({{1, 1, 1}}),
         NewSampleSizes({0}),
         NewChunkOffsets({0}),
     });
-    Box minf = Box::Container(FourCC("minf"), {
-        Box::Container(FourCC("gmhd"), {NewGraphicsModeInfo(p), NewTextMediaInfo()}),
-        NewHandler(FourCC("dhlr"), FourCC("alis"), "Alias Data Handler"),
-        NewDataInformation(),
-        std::move(stbl),
-    });
+    // 3GPP text takes the subtitle handler, which outside readers accept
+    // without a warning.
+    Box hdlr = layout == TextLayout::QuickTime
+        ? NewHandler(FourCC("mhlr"), FourCC("text"), "Text Media Handler")
+        : NewIsoHandler(FourCC("sbtl"), "Text");
     Box mdia = Box::Container(FourCC("mdia"), {
         NewMediaHeader(mediaTimescale, mediaDuration),
-        NewHandler(FourCC("mhlr"), FourCC("text"), "Text Media Handler"),
-        std::move(minf),
+        std::move(hdlr),
+        NewTextMediaInformation(p, layout, std::move(stbl)),
     });
     return Box::Container(FourCC("trak"), {NewTrackHeader(header), std::move(mdia)});
 }
 
-void WriteTextTrackProperties(Box &trak, const TextTrackProperties &p)
+void WriteTextTrackProperties(Box &trak, const TextTrackProperties &p, double pictureHeight)
 {
     Box &tkhd = *trak.Child(FourCC("tkhd"));
     TrackHeader header = ReadTrackHeader(tkhd);
@@ -222,7 +289,15 @@ void WriteTextTrackProperties(Box &trak, const TextTrackProperties &p)
     WriteTrackHeader(tkhd, header);
 
     Box *minf = trak.Find({FourCC("mdia"), FourCC("minf")});
+    Box &stsd = *minf->Find({FourCC("stbl"), FourCC("stsd")});
+    const TextDescription description = ReadTextDescription(stsd);
+    stsd = NewTextDescriptionBox(ToDescription(p, description, pictureHeight));
+
+    // 3GPP text holds its transfer mode in its colours; a graphics media
+    // header is kept up to date where the track has one.
     Box *gmhd = minf->Child(FourCC("gmhd"));
+    if (!gmhd && description.layout == TextLayout::ThreeGpp)
+        return;
     if (!gmhd) {
         minf->children.insert(minf->children.begin(), Box::Container(FourCC("gmhd"), {NewTextMediaInfo()}));
         gmhd = &minf->children.front();
@@ -231,19 +306,17 @@ void WriteTextTrackProperties(Box &trak, const TextTrackProperties &p)
         *gmin = NewGraphicsModeInfo(p);
     else
         gmhd->children.insert(gmhd->children.begin(), NewGraphicsModeInfo(p));
-
-    Box &stsd = *minf->Find({FourCC("stbl"), FourCC("stsd")});
-    stsd = NewTextDescriptionBox(ToDescription(p, ReadTextDescription(stsd)));
 }
 
-Bytes RestyledTextSample(std::span<const uint8_t> sample, const TextTrackProperties &properties, bool replaceText)
+Bytes RestyledTextSample(std::span<const uint8_t> sample, const TextTrackProperties &properties, bool replaceText,
+                         TextLayout layout)
 {
-    return ToSample(properties, ReadTextSample(sample), replaceText);
+    return ToSample(properties, ReadTextSample(sample), replaceText, layout);
 }
 
-Bytes NewTextSample(const std::string &utf8Text, const TextTrackProperties &properties)
+Bytes NewTextSample(const std::string &utf8Text, const TextTrackProperties &properties, TextLayout layout)
 {
     TextSample sample;
     sample.text = utf8Text;
-    return ToSample(properties, std::move(sample), false);
+    return ToSample(properties, std::move(sample), false, layout);
 }

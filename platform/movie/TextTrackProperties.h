@@ -51,6 +51,10 @@ struct TextTrackProperties
     int16_t shadowOffsetY = 1;
     uint16_t shadowOpacity = 128; // 0 (invisible) to 256 (opaque)
     int32_t justification = TextJustification::Left;
+    // Where 3GPP text sits in its box: 0 top, 1 centre, -1 bottom. QuickTime
+    // text is always at the top; a 3GPP track is written with the bottom
+    // when its box lies in the lower half of the picture.
+    int8_t verticalJustification = 0;
     Rgb16 highlight{65535, 65535, 0};
     Rgb16 foreground{65535, 65535, 65535};
     Rgb16 background{0, 0, 0};

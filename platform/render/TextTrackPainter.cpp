@@ -25,6 +25,20 @@ Qt::Alignment AlignmentFor(int32_t justification)
     }
 }
 
+// QuickTime text sits at the top of its box; 3GPP text also in the middle
+// or at the bottom.
+Qt::Alignment VerticalAlignmentFor(int8_t verticalJustification)
+{
+    switch (verticalJustification) {
+    case 1:
+        return Qt::AlignVCenter;
+    case -1:
+        return Qt::AlignBottom;
+    default:
+        return Qt::AlignTop;
+    }
+}
+
 // Modes that mix the track with the picture below by the track's opcolor.
 double Opacity(const TextTrackProperties &track)
 {
@@ -68,7 +82,8 @@ QImage TextTrackPainter::RenderBox(const TextTrackProperties &track)
     font.setPixelSize(std::max<int>(1, track.textSize));
     font.setStyleStrategy(track.antiAlias ? QFont::PreferAntialias : QFont::NoAntialias);
     painter.setFont(font);
-    const int flags = int(AlignmentFor(track.justification) | Qt::AlignTop) | Qt::TextWordWrap;
+    const int flags = int(AlignmentFor(track.justification) | VerticalAlignmentFor(track.verticalJustification))
+        | Qt::TextWordWrap;
     const QRectF textBox(0, 0, track.width, track.height);
     if (track.dropShadow) {
         painter.save();

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         document.DurationSeconds();
         const auto tracks = document.Tracks();
         for (size_t i = 0; i < tracks.size(); ++i) {
-            if (!tracks[i].isQuickTimeText)
+            if (!tracks[i].isText)
                 continue;
             try {
                 TextTrackProperties properties = document.TextProperties(int(i + 1), source);

@@ -37,5 +37,31 @@ ff $sound $bitexact -c:a aac -b:a 16k song.mov
 # Raw DV.
 ff -f lavfi -i testsrc=size=720x480:rate=30000/1001:duration=0.2 -f lavfi -i sine=sample_rate=48000:duration=0.2 \
    $bitexact -c:v dvvideo -pix_fmt yuv411p -c:a pcm_s16le -ac 2 -f dv clip.dv
-rm -f chapters.txt cover.png
+# A plain grey picture with sound in each kind of file that takes a text
+# track: QuickTime, then the MPEG-4 family (.m4v by its iPod brand).
+grey="-f lavfi -i color=c=gray:size=64x48:rate=10:duration=2"
+h264="-c:v libx264 -preset ultrafast -pix_fmt yuv420p"
+for name in grey.mov grey.mp4 grey.3gp grey.3g2; do
+  ff $grey $sound $bitexact $h264 -c:a aac -b:a 16k $name
+done
+ff $grey $sound $bitexact $h264 -c:a aac -b:a 16k -f ipod grey.m4v
+# Timed text written by ffmpeg from a styled subtitle: 26-point orange
+# DejaVu Sans on blue; ffmpeg centres it at the bottom whatever the style says.
+cat > styled.ass <<'EOF'
+[Script Info]
+ScriptType: v4.00+
+
+[V4+ Styles]
+Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding
+Style: Default,DejaVu Sans,26,&H000080FF,&H00FFFFFF,&H00000000,&H00FF0000,0,0,0,0,100,100,0,0,1,1,0,2,10,10,10,1
+
+[Events]
+Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text
+Dialogue: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,First line
+Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Second line
+EOF
+for name in subtitled.mp4 subtitled.mov; do
+  ff $grey -i styled.ass $bitexact $h264 -c:s mov_text $name
+done
+rm -f chapters.txt cover.png styled.ass
 touch .complete

@@ -14,6 +14,8 @@
 
 
 Q_DECLARE_METATYPE(Bytes)
+Q_DECLARE_METATYPE(TextLayout)
+Q_DECLARE_METATYPE(Rgb16)
 
 namespace {
 
@@ -270,12 +272,15 @@ private slots:
         written.foreground = {4, 5, 6};
         written.fontName = "Courier";
         const Box ours = NewTextDescriptionBox(written);
+        QCOMPARE(TextDescriptionLayout(ours), std::optional(TextLayout::QuickTime));
         // The same with one more reserved byte before the style.
         Box longer = ours;
         longer.payload.insert(longer.payload.begin() + 8 + 16 + 22, 0);
         PutU32(longer.payload, 8, ReadTextDescription(ours).fontName.size() + 16 + 43 + 1);
         for (const Box &box : {ours, longer}) {
             const TextDescription read = ReadTextDescription(box);
+            QCOMPARE(read.layout, TextLayout::QuickTime);
+            QCOMPARE(read.entryType, FourCC("text"));
             QCOMPARE(read.justification, -1);
             QCOMPARE(read.background, (Rgb16{1, 2, 3}));
             QCOMPARE(read.fontSize, uint16_t(24));
@@ -284,19 +289,97 @@ private slots:
         }
     }
 
+    void textDescriptionReadsThe3gppLayoutUnderEitherType_data()
+    {
+        QTest::addColumn<uint32_t>("entryType");
+        QTest::newRow("tx3g") << FourCC("tx3g");
+        QTest::newRow("text, as FFmpeg writes it into QuickTime files") << FourCC("text");
+    }
+
+    void textDescriptionReadsThe3gppLayoutUnderEitherType()
+    {
+        QFETCH(uint32_t, entryType);
+        // An FFmpeg description: right-justified, at the bottom, blue half
+        // see-through background, 22-point green text in "DejaVu Sans"
+        // (font 2 of a table of two), and a bit-rate box after the table.
+        const Bytes fields{0x40, 0, 0, 0, 0xff, 0xff, 0, 0, 0xff, 0x80, 0, 1, 0, 2, 0, 3, 0, 4,
+                           0, 0, 0, 0, 0, 2, 1, 22, 0, 0xff, 0, 0xee,
+                           0, 0, 0, 0x1c, 'f', 't', 'a', 'b', 0, 2, 0, 1, 1, 'X', 0, 2,
+                           11, 'D', 'e', 'j', 'a', 'V', 'u', ' ', 'S', 'a', 'n', 's',
+                           0, 0, 0, 20, 'b', 't', 'r', 't', 0, 0, 0, 0, 0, 0, 0, 0x50, 0, 0, 0, 0x50};
+        Bytes payload = Raw({0, 1, uint32_t(16 + fields.size()), entryType, 0, 1});
+        payload.insert(payload.end(), fields.begin(), fields.end());
+        const Box stsd = Box::Leaf(FourCC("stsd"), payload);
+        QCOMPARE(TextDescriptionLayout(stsd), std::optional(TextLayout::ThreeGpp));
+
+        const TextDescription read = ReadTextDescription(stsd);
+        QCOMPARE(read.entryType, entryType);
+        QCOMPARE(read.layout, TextLayout::ThreeGpp);
+        QCOMPARE(read.displayFlags, DisplayFlags::SomeSamplesForced);
+        QCOMPARE(read.justification, -1);
+        QCOMPARE(read.verticalJustification, int8_t(-1));
+        QCOMPARE(read.background, (Rgb16{0, 0, 65535}));
+        QCOMPARE(read.backgroundAlpha, uint8_t(0x80));
+        QCOMPARE(read.boxTop, int16_t(1));
+        QCOMPARE(read.boxLeft, int16_t(2));
+        QCOMPARE(read.boxBottom, int16_t(3));
+        QCOMPARE(read.boxRight, int16_t(4));
+        QCOMPARE(read.fontNumber, uint16_t(2));
+        QCOMPARE(read.fontFace, uint8_t(1));
+        QCOMPARE(read.fontSize, uint16_t(22));
+        QCOMPARE(read.foreground, (Rgb16{0, 65535, 0}));
+        QCOMPARE(read.foregroundAlpha, uint8_t(0xee));
+        QCOMPARE(read.fontName, std::string("DejaVu Sans"));
+        QCOMPARE(int(read.otherBoxes.size()), 1);
+
+        // Written back in the same layout and type, with the font it uses.
+        TextDescription changed = read;
+        changed.fontSize = 300;
+        changed.fontName = "Courier";
+        const Box back = NewTextDescriptionBox(changed);
+        QCOMPARE(back.payload.size(), size_t(8 + 16 + 30 + 8 + 2 + 3 + 7 + 20));
+        QCOMPARE(ByteReader(std::span(back.payload).subspan(12)).U32(), entryType);
+        const TextDescription reread = ReadTextDescription(back);
+        QCOMPARE(reread.fontName, std::string("Courier"));
+        QCOMPARE(reread.fontSize, uint16_t(255)); // one byte holds the size
+        QCOMPARE(reread.foregroundAlpha, uint8_t(0xee));
+        QCOMPARE(reread.otherBoxes[0].type, FourCC("btrt"));
+    }
+
+    void textSampleKeepsForeignStyling_data()
+    {
+        QTest::addColumn<TextLayout>("layout");
+        QTest::addColumn<size_t>("highlightSize");
+        QTest::addColumn<Rgb16>("highlight"); // 3GPP colours have 8 bits
+        QTest::newRow("QuickTime") << TextLayout::QuickTime << size_t(6) << Rgb16{0x1100, 0x2200, 0x3300};
+        QTest::newRow("3GPP") << TextLayout::ThreeGpp << size_t(4) << Rgb16{0x1111, 0x2222, 0x3333};
+    }
+
     void textSampleKeepsForeignStyling()
     {
+        QFETCH(TextLayout, layout);
+        QFETCH(size_t, highlightSize);
+        QFETCH(Rgb16, highlight);
         TextSample sample;
         sample.text = "Stamp \xc3\xa9";
         sample.shadowOffsetX = -3;
         sample.shadowOpacity = 256;
+        sample.highlight = {0x1100, 0x2200, 0x3300};
         sample.otherBoxes.push_back(Box::Leaf(FourCC("styl"), Raw({0})));
-        const TextSample back = ReadTextSample(WriteTextSample(sample));
+        const Bytes bytes = WriteTextSample(sample, layout);
+        const TextSample back = ReadTextSample(bytes);
         QCOMPARE(back.text, sample.text);
         QCOMPARE(back.shadowOffsetX, int16_t(-3));
         QCOMPARE(back.shadowOpacity, uint16_t(256));
+        QCOMPARE(back.highlight, highlight);
         QCOMPARE(int(back.otherBoxes.size()), 1);
         QCOMPARE(back.otherBoxes[0].type, FourCC("styl"));
+        const std::vector<Box> boxes = ParseBoxes(std::span(bytes).subspan(2 + sample.text.size()));
+        const auto hclr = std::find_if(boxes.begin(), boxes.end(), [](const Box &box) { return box.type == FourCC("hclr"); });
+        QCOMPARE(hclr->payload.size(), highlightSize);
+        // 3GPP text is UTF-8 without being told.
+        const bool hasEncoding = std::any_of(boxes.begin(), boxes.end(), [](const Box &box) { return box.type == FourCC("encd"); });
+        QCOMPARE(hasEncoding, layout == TextLayout::QuickTime);
         // A length past the sample's end is refused, not read beyond.
         QVERIFY_THROWS_EXCEPTION(MovieError, ReadTextSample(Bytes{0x10, 0x00, 'a'}));
     }

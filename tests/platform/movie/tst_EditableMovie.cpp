@@ -132,9 +132,8 @@ private slots:
     void addedTextTrackIsReadByOutsideReaders_data()
     {
         QTest::addColumn<QString>("fixture");
+        // MPEG-4 family files get 3GPP timed text: tst_TimedText.
         QTest::newRow("QuickTime") << "h264_aac.mov";
-        QTest::newRow("MPEG-4, header first") << "mpeg4_faststart.mp4";
-        QTest::newRow("3GPP") << "clip.3gp";
     }
 
     void addedTextTrackIsReadByOutsideReaders()
@@ -266,8 +265,8 @@ private slots:
         const auto chapters = movie.TextProperties(2);
         QVERIFY2(chapters, qPrintable(movie.ErrorString()));
         QCOMPARE(chapters->text, QString("One"));
-        // The writer's description ends in a font table; its style is the default.
-        QCOMPARE(chapters->textSize, uint16_t(12));
+        // The writer's description has the 3GPP layout, with a size of 0.
+        QCOMPARE(chapters->textSize, uint16_t(0));
         QCOMPARE(chapters->foreground, (Rgb16{0, 0, 0}));
         TextTrackProperties style = *chapters;
         style.text = QString(); // keep the samples' texts

@@ -125,6 +125,29 @@ private slots:
         QVERIFY2(centre >= glyphCentreLow && centre <= glyphCentreHigh, qPrintable(QString::number(centre)));
     }
 
+    // 3GPP text can sit at the top, middle or bottom of its box.
+    void verticalJustificationPlacesTheText_data()
+    {
+        QTest::addColumn<int>("vertical");
+        QTest::addColumn<int>("glyphCentreLow");
+        QTest::addColumn<int>("glyphCentreHigh");
+        QTest::newRow("top") << 0 << 40 << 60;
+        QTest::newRow("centre") << 1 << 65 << 75;
+        QTest::newRow("bottom") << -1 << 80 << 100;
+    }
+
+    void verticalJustificationPlacesTheText()
+    {
+        QFETCH(int, vertical);
+        QFETCH(int, glyphCentreLow);
+        QFETCH(int, glyphCentreHigh);
+        TextTrackProperties track = RedOnBlack();
+        track.height = 60;
+        track.verticalJustification = int8_t(vertical);
+        const int centre = BoundsOf(Compose(track), kRed).center().y();
+        QVERIFY2(centre >= glyphCentreLow && centre <= glyphCentreHigh, qPrintable(QString::number(centre)));
+    }
+
     void keyingAndTransparentModeDropTheBackground()
     {
         TextTrackProperties track = RedOnBlack();

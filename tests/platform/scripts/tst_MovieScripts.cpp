@@ -189,18 +189,26 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("types");
-        QTest::newRow("QuickTime") << "h264_aac.mov" << "video,sound,text";
-        QTest::newRow("MPEG-4, header first") << "mpeg4_faststart.mp4" << "video,sound,text";
-        QTest::newRow("3GPP") << "clip.3gp" << "video,sound,text";
-        QTest::newRow("chapters, a text track already") << "chapters.mov" << "video,text,text";
-        QTest::newRow("time code") << "timecode.mov" << "video,timecode,text";
-        QTest::newRow("sound only") << "song.mov" << "sound,text";
+        // QuickTime text keeps the transfer mode; 3GPP timed text draws
+        // every mode but the blends opaque, and reads back as the default.
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<uint16_t>("mode");
+        const uint16_t copy = GraphicsMode::SrcCopy;
+        const uint16_t opaque = TextTrackProperties().graphicsMode;
+        QTest::newRow("QuickTime") << "h264_aac.mov" << "video,sound,text" << "text" << copy;
+        QTest::newRow("MPEG-4, header first") << "mpeg4_faststart.mp4" << "video,sound,text" << "tx3g" << opaque;
+        QTest::newRow("3GPP") << "clip.3gp" << "video,sound,text" << "tx3g" << opaque;
+        QTest::newRow("chapters, a text track already") << "chapters.mov" << "video,text,text" << "text" << copy;
+        QTest::newRow("time code") << "timecode.mov" << "video,timecode,text" << "text" << copy;
+        QTest::newRow("sound only") << "song.mov" << "sound,text" << "text" << copy;
     }
 
     void aBatchMovieIsStampedInPlace()
     {
         QFETCH(QString, name);
         QFETCH(QString, types);
+        QFETCH(QString, tag);
+        QFETCH(uint16_t, mode);
         const QString path = Copy(dir, name);
         const int streams = StreamCount(path);
         QStringList media;
@@ -223,14 +231,14 @@ private slots:
         QCOMPARE(stamped->textSize, uint16_t(18));
         QCOMPARE(stamped->height, 40.0);
         QCOMPARE(stamped->justification, TextJustification::Centre);
-        QCOMPARE(stamped->graphicsMode, GraphicsMode::SrcCopy);
+        QCOMPARE(stamped->graphicsMode, mode);
         QVERIFY(SameMatrix(stamped->matrix, FlippedAndTurned()));
 
         // Outside readers agree, and the media is as it was.
         const QString last = QString::number(k - 1);
         const auto probe = Run("ffprobe", {"-v", "error", "-select_streams", last, "-show_entries",
                                            "stream=codec_type,codec_tag_string", "-of", "csv=p=0", path});
-        QCOMPARE(probe.out.trimmed(), QString("subtitle,text"));
+        QCOMPARE(probe.out.trimmed(), "subtitle," + tag);
         const QString decoded =
             Run("ffmpeg", {"-nostdin", "-v", "error", "-i", path, "-map", "0:" + last, "-f", "srt", "-"}).out;
         QVERIFY2(decoded.contains(kWatermark), qPrintable(decoded));

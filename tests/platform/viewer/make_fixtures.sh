@@ -6,6 +6,7 @@ h264="-c:v libx264 -preset ultrafast -pix_fmt yuv420p"
 
 # A plain green picture, so a test can tell the picture from what is drawn on it.
 ff -f lavfi -i color=c=0x00ff00:size=160x120:rate=10:duration=1 $bitexact $h264 green.mov
+ff -i green.mov -c copy $bitexact green.mp4
 # Green with a red top-left corner, turned a quarter by its track's matrix
 # (the rotation is only written when the stream is copied).
 ff -f lavfi -i "color=c=0x00ff00:size=160x120:rate=10:duration=1,drawbox=x=0:y=0:w=40:h=30:color=red:t=fill" \

@@ -26,10 +26,10 @@ bool IsRed(const QColor &c)
     return c.red() > 200 && c.green() < 60 && c.blue() < 60;
 }
 
-// Red block text on a blue 100 x 30 box at 10, 20, left-justified.
-QStringList RedOnBlue(int track)
+// Red block text on a blue 100 x 30 box at 10, `top`, left-justified.
+QStringList RedOnBlue(int track, int top = 20)
 {
-    return {QString::number(track), "DejaVu Sans", "0", "0", "0", "0", "0", "1", "10", "20",
+    return {QString::number(track), "DejaVu Sans", "0", "0", "0", "0", "0", "1", "10", QString::number(top),
             "65535", "65535", "0", "65535", "0", "0", "0", "0", "65535", "20", "100", "30", "0", "2"};
 }
 
@@ -57,21 +57,42 @@ private slots:
             QFile::remove(dir.filePath(name));
     }
 
+    // QuickTime text sits at the top of its box; 3GPP timed text, which
+    // MPEG-4 family files get, at the bottom when the box is in the lower half.
+    void theFrameShowsTheBoxOverThePictureAndMirrorsItWhenFlipped_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<bool>("textAtTheBottom");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("QuickTime") << "green.mov" << 20 << false << "text";
+        QTest::newRow("QuickTime, lower half") << "green.mov" << 80 << false << "text";
+        QTest::newRow("MPEG-4") << "green.mp4" << 20 << false << "tx3g";
+        QTest::newRow("MPEG-4, lower half") << "green.mp4" << 80 << true << "tx3g";
+    }
+
     void theFrameShowsTheBoxOverThePictureAndMirrorsItWhenFlipped()
     {
+        QFETCH(QString, fixture);
+        QFETCH(int, top);
+        QFETCH(bool, textAtTheBottom);
+        QFETCH(QString, tag);
         Viewer viewer;
-        viewer.OpenWithText(MovieFixtures::CopyFrom(VIEWER_FIXTURES, dir, "green.mov"), QString::fromUtf8("\u2588"));
+        const QString path = MovieFixtures::CopyFrom(VIEWER_FIXTURES, dir, fixture);
+        viewer.OpenWithText(path, QString::fromUtf8("\u2588"));
         QCOMPARE(viewer.FrontTrackTypes(), QString("video,text"));
-        viewer.ApplyTextSettings(RedOnBlue(2));
+        viewer.ApplyTextSettings(RedOnBlue(2, top));
         MovieWindow *window = viewer.FrontWindow();
 
         QImage frame = window->RenderedFrame();
         QCOMPARE(frame.size(), QSize(160, 120));
         QVERIFY(IsGreen(frame.pixelColor(5, 5)));
-        QVERIFY(IsGreen(frame.pixelColor(150, 110)));
-        QCOMPARE(frame.pixelColor(100, 40), QColor(Qt::blue));
+        QVERIFY(IsGreen(frame.pixelColor(150, top > 60 ? 10 : 110)));
+        QCOMPARE(frame.pixelColor(100, top + 15), QColor(Qt::blue));
         const QRect glyph = BoundsOf(frame, Qt::red);
         QVERIFY(!glyph.isEmpty() && glyph.left() < 15 && glyph.right() < 40);
+        QVERIFY(glyph.top() >= top && glyph.bottom() < top + 30);
+        QCOMPARE(glyph.bottom() > top + 25, textAtTheBottom);
         // What the window shows is that frame.
         QCOMPARE(window->findChild<MovieView *>("MovieView")->Image(), frame);
 
@@ -79,9 +100,15 @@ private slots:
         frame = window->RenderedFrame();
         const QRect mirrored = BoundsOf(frame, Qt::red);
         QCOMPARE(mirrored.right(), 10 + 100 - 1 - (glyph.left() - 10));
-        QCOMPARE(frame.pixelColor(12, 40), QColor(Qt::blue));
+        QCOMPARE(frame.pixelColor(12, top + 15), QColor(Qt::blue));
         QVERIFY(IsGreen(frame.pixelColor(5, 5)));
         QCOMPARE(window->findChild<MovieView *>("MovieView")->Image(), frame);
+
+        viewer.CloseSave();
+        QCOMPARE(viewer.TakeFailures(), QStringList());
+        const auto probe = MovieFixtures::Run("ffprobe", {"-v", "error", "-select_streams", "1", "-show_entries",
+                                                          "stream=codec_tag_string", "-of", "csv=p=0", path});
+        QCOMPARE(probe.out.trimmed(), tag);
     }
 
     void aWindowTheUserClosesLeavesTheCount()
