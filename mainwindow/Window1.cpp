@@ -1,6 +1,7 @@
 #include "mainwindow/Window1.h"
 
 #include "mainwindow/UpdateChecker.h"
+#include "shell/DefaultPosition.h"
 #include "shell/MenuBar1.h"
 #include "shell/Toolbar1.h"
 #include "widgets/LinkLabel.h"
@@ -215,7 +216,7 @@ void Window1::Layout()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setMenuBar(MenuBar1::Shared().CreateBarFor(this));
-    content = &SetUpContent(*this, {760, 580});
+    content = &SetUpContent(*this, MainWindowContentSize);
 }
 
 // The update check and the toolbar come first; the toolbar lies in the

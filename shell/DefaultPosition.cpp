@@ -18,5 +18,5 @@ QPoint DefaultWindowPosition(const QRect &available, const QSize &window, const 
 QPoint DefaultMainWindowPosition(const QWidget &main)
 {
     return DefaultWindowPosition(QGuiApplication::primaryScreen()->availableGeometry(),
-                                 main.size(), ContentPosition(main));
+                                 MainWindowContentSize, ContentPosition(main));
 }

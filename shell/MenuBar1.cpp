@@ -78,7 +78,7 @@ void MenuBar1::AddMenu(const char *name, const char *caption, bool menuAutoEnabl
     autoEnable.insert(menu->menuAction(), menuAutoEnable);
     menus.append(menu);
     menusByName.insert(menu->objectName(), menu);
-    connect(menu, &QMenu::aboutToShow, this, &MenuBar1::Refresh);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { RefreshFor(OpeningWindow(*menu)); });
 
     for (const ItemEntry &entry : items) {
         auto *item = new QAction(menu);
@@ -102,10 +102,11 @@ void MenuBar1::AddMenu(const char *name, const char *caption, bool menuAutoEnabl
     }
 }
 
-QMenuBar *MenuBar1::CreateBarFor(QWidget *window) const
+QMenuBar *MenuBar1::CreateBarFor(QWidget *window)
 {
     auto *bar = new QMenuBar(window);
     bar->setObjectName(QStringLiteral("MenuBar1"));
+    bars.append(bar);
     for (QMenu *menu : menus)
         bar->addMenu(menu);
     return bar;
@@ -140,13 +141,30 @@ void MenuBar1::SetEnableMenuItems(QWidget *window, EnableMenuItems handler)
     Refresh();
 }
 
+// The bar that opens a menu holds its title as its active item; a menu
+// opened by no bar belongs to the active window.
+QWidget *MenuBar1::OpeningWindow(const QMenu &menu)
+{
+    bars.removeAll(nullptr);
+    for (const QPointer<QMenuBar> &bar : std::as_const(bars)) {
+        if (bar->activeAction() == menu.menuAction())
+            return bar->window();
+    }
+    return QApplication::activeWindow();
+}
+
 void MenuBar1::Refresh()
+{
+    RefreshFor(QApplication::activeWindow());
+}
+
+void MenuBar1::RefreshFor(const QWidget *front)
 {
     for (QAction *item : std::as_const(itemsByName))
         item->setEnabled(autoEnable.value(item));
 
-    if (QWidget *front = QApplication::activeWindow()) {
-        const auto handler = enableHandlers.constFind(front);
+    if (front != nullptr) {
+        const auto handler = enableHandlers.constFind(const_cast<QWidget *>(front));
         if (handler != enableHandlers.constEnd())
             (*handler)(*this);
     }

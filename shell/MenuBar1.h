@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -17,9 +18,10 @@ class QWidget;
 // menu bar of its own (CreateBarFor), so a command or a shortcut is the same
 // item whichever window is in front.
 //
-// At every refresh (a menu about to show, the active window changing) each
-// item falls back to its auto-enable flag, then the frontmost window's
-// menu-enabling handler sets the items it names.
+// At every refresh each item falls back to its auto-enable flag, then the
+// menu-enabling handler of one window sets the items it names: when a menu
+// is about to show, the window whose menu bar opens it; when the active
+// window changes, the active window.
 class MenuBar1 : public QObject
 {
     Q_OBJECT
@@ -32,7 +34,7 @@ public:
     static MenuBar1 &Shared();
 
     // A new menu bar for one window showing the shared menus, owned by it.
-    QMenuBar *CreateBarFor(QWidget *window) const;
+    QMenuBar *CreateBarFor(QWidget *window);
 
     // Menus and items by name; nullptr for an unknown name.
     QMenu *Menu(const QString &name) const;
@@ -46,9 +48,13 @@ public:
     // The menu-enabling handler of a window, run while it is frontmost.
     void SetEnableMenuItems(QWidget *window, EnableMenuItems handler);
 
+    // Applies the active window's rule.
     void Refresh();
 
 private:
+    void RefreshFor(const QWidget *front);
+    QWidget *OpeningWindow(const QMenu &menu);
+
     MenuBar1();
 
     // Builders of the three menus, run once in this order.
@@ -73,4 +79,5 @@ private:
     QHash<QString, QAction *> itemsByName;
     QHash<const QAction *, bool> autoEnable;
     QHash<QWidget *, EnableMenuItems> enableHandlers;
+    QList<QPointer<QMenuBar>> bars;
 };

@@ -30,8 +30,10 @@ QString ApplicationDataFolder()
 
 QString DesktopFolder()
 {
+    // Many Linux homes have no Desktop folder: a default folder that does not
+    // exist would be shown, opened and chosen from as if it did.
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    return desktop.isEmpty() ? QDir::homePath() : desktop;
+    return !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
 }
 
 bool NamesExistingItem(const QString &path)

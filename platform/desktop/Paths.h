@@ -12,7 +12,7 @@ void SetResourcesFolder(const QString &path);
 // The per-user application-data folder; empty when it cannot be resolved.
 QString ApplicationDataFolder();
 
-// The user's Desktop folder (the home folder when there is none).
+// The user's Desktop folder; the home folder when it does not exist.
 QString DesktopFolder();
 
 // Whether the text is an absolute path that names an existing item.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -28,6 +29,16 @@ bool Continues(const CopyProgress &progress, double fraction)
 
 constexpr const char *kStopped = "the copy was stopped";
 
+// Why a write into the copy failed. A full disk often cuts a write short
+// without a reason of its own, so the room left on the disk is asked.
+std::string WriteFailure(const QFile &target, qint64 wanted)
+{
+    const qint64 room = QStorageInfo(QFileInfo(target.fileName()).absolutePath()).bytesAvailable();
+    if (room >= 0 && room < wanted)
+        return "the disk is full";
+    return "the copy cannot be written (" + target.errorString().toStdString() + ")";
+}
+
 void CopyBytes(const QString &sourcePath, QFile &target, const CopyProgress &progress)
 {
     QFile source(sourcePath);
@@ -37,7 +48,7 @@ void CopyBytes(const QString &sourcePath, QFile &target, const CopyProgress &pro
     QByteArray buffer;
     while (!(buffer = source.read(4 << 20)).isEmpty()) {
         if (target.write(buffer) != buffer.size())
-            throw MovieError("the copy cannot be written (" + target.errorString().toStdString() + ")");
+            throw MovieError(WriteFailure(target, buffer.size()));
         if (!Continues(progress, source.pos() / size))
             throw MovieError(kStopped);
     }

@@ -1,6 +1,7 @@
 #include "widgets/Canvas.h"
 #include "tests/support/PopupRows.h"
 #include "tests/support/BuiltResources.h"
+#include "tests/support/Captions.h"
 #include "widgets/TabPanel.h"
 #include "mainwindow/Window1.h"
 #include "platform/scripts/ScriptNumbers.h"
@@ -212,6 +213,12 @@ private slots:
         row("CanvasColorB11x", "Canvas", {390, 375, 50, 22}, 2, "", "", 0, true, true);
         row("CanvasColorB12x", "Canvas", {390, 400, 50, 22}, 2, "", "", 0, true, true);
         row("SaveBevelB1", "QPushButton", {342, 520, 76, 22}, 2, "", "Click to batch-save watermarked movies", 0, false, true);
+    }
+
+    void captionsFitTheirControls()
+    {
+        Window1 window;
+        QCOMPARE(CutOffCaptions(window).join(", "), QString());
     }
 
     void controls()

@@ -40,15 +40,15 @@ public:
         delete PreferencesWindow();
     }
 
-    // What the shell sees of the main window: a window of the main window's
-    // content size, which the settings place and the Preferences window
-    // hides and shows.
+    // What the shell sees of the main window: a window as large as the main
+    // window with its menu bar and toolbar, which the settings place and the
+    // Preferences window hides and shows.
     static QWidget &MainWindow()
     {
         static QWidget *const window = [] {
             auto *made = new QWidget;
             made->setObjectName("MainWindow");
-            made->setFixedSize(760, 580);
+            made->setFixedSize(760, 656);
             made->show();
             return made;
         }();

@@ -1,5 +1,6 @@
 #include "shell/AboutWindow.h"
 #include "tests/support/BuiltResources.h"
+#include "tests/support/Captions.h"
 #include "shell/MakerHomePage.h"
 #include "shell/MenuBar1.h"
 #include "widgets/Canvas.h"
@@ -101,6 +102,7 @@ private slots:
         QCOMPARE(Find<QLabel>("StaticText3")->text(), MakerHomePage().toString());
         QVERIFY(MakerHomePage().scheme() == "https");
         QVERIFY(!Find<Canvas>("Canvas1")->Backdrop().isNull());
+        QCOMPARE(CutOffCaptions(about), QStringList());
 
         auto *close = Find<QPushButton>("CloseAbout");
         QCOMPARE(close->text(), QString("Close"));

@@ -221,6 +221,31 @@ private slots:
         file->hide();
     }
 
+    // A menu opened from a window's menu bar follows that window's rule,
+    // whichever window is active, or when none is.
+    void openingFromABarFollowsThatBarsWindow()
+    {
+        QMainWindow main;
+        QMenuBar *mainBar = bar.CreateBarFor(&main);
+        main.setMenuBar(mainBar);
+        bar.SetEnableMenuItems(&main, [](MenuBar1 &items) {
+            for (const char *name : {"FileNew", "FileClose", "FileSaveAs", "FileExport"})
+                items.Item(name)->setEnabled(false);
+        });
+        main.show();
+        QMainWindow other;
+        other.setMenuBar(bar.CreateBarFor(&other));
+        Activate(other);
+        QVERIFY(IsEnabled("FileNew") && IsEnabled("FileExport"));
+
+        mainBar->setActiveAction(bar.Menu("FileMenu")->menuAction());
+        QVERIFY(bar.Menu("FileMenu")->isVisible());
+        for (const char *name : {"FileNew", "FileClose", "FileSaveAs", "FileExport"})
+            QVERIFY2(!IsEnabled(name), name);
+        QVERIFY(IsEnabled("FileQuit"));
+        bar.Menu("FileMenu")->hide();
+    }
+
     void windowWithoutHandlerGetsTheDefaults()
     {
         QMainWindow plain;

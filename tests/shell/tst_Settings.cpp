@@ -110,15 +110,17 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("values");
-        QTest::addColumn<QPoint>("position"); // (-1, -1): the default position
+        QTest::addColumn<QPoint>("position");
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QString>("exportFolder");
         QTest::addColumn<bool>("updateBox");
         QTest::addColumn<bool>("relaunchBox");
 
         const QStringList none{"", "", "", "", ""};
-        const QPoint byDefault(-1, -1);
-        QTest::newRow("empty file") << QByteArray("") << none << byDefault << QStringList()
+        // The main window centred on the test screen's available area.
+        const QPoint byDefault(340, 171);
+        const QStringList defaultFields{"340", "171"};
+        QTest::newRow("empty file") << QByteArray("") << none << byDefault << defaultFields
                                     << "{desktop}" << false << false;
         QTest::newRow("five lines") << QByteArray("100\n200\n1\n\n1\n")
                                     << QStringList{"100", "200", "1", "", "1"} << QPoint(100, 200)
@@ -127,7 +129,7 @@ private slots:
                                    << QStringList{"100", "", "0", "", "0"} << QPoint(100, 0)
                                    << QStringList{"100", ""} << "{desktop}" << false << false;
         QTest::newRow("sixth blank line") << QByteArray("100\n200\n1\n{folder}\n1\n\n") << none
-                                          << byDefault << QStringList() << "{desktop}" << false
+                                          << byDefault << defaultFields << "{desktop}" << false
                                           << false;
         QTest::newRow("seven lines") << QByteArray("1\n2\n1\n{folder}\n1\n300\n400\n")
                                      << QStringList{"300", "400", "", "", ""} << QPoint(300, 400)
@@ -170,10 +172,6 @@ private slots:
         App &app = TheApp();
         QCOMPARE((QStringList{app.MyText01, app.MyText02, app.MyText03, app.MyText04, app.MyText05}),
                  Expand(values.join('|')).split('|'));
-        if (position == QPoint(-1, -1)) {
-            position = DefaultMainWindowPosition(ShellFixture::MainWindow());
-            fields = QStringList{QString::number(position.x()), QString::number(position.y())};
-        }
         WindowP &preferences = WindowP::Instance();
         if (position.x() > -100000 && position.x() < 100000) {
             QCOMPARE(ContentPosition(ShellFixture::MainWindow()), position);
@@ -210,7 +208,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("written");
-        QTest::newRow("first run") << QByteArray("") << "{left}\n{top}\n0\n{desktop}\n0\n";
+        QTest::newRow("first run") << QByteArray("") << "340\n171\n0\n{desktop}\n0\n";
         QTest::newRow("1.0 written back as 1") << QByteArray("150\n160\n1.0\n{folder}\n0\n")
                                                << "150\n160\n1\n{folder}\n0\n";
         QTest::newRow("2 written back as 0") << QByteArray("150\n160\n2\n{deleted}\n0\n")
@@ -223,16 +221,13 @@ private slots:
         ShellFixture fixture;
         StartWithSettings(fixture, Expand(QString::fromUtf8(content)).toUtf8());
         const QPoint mainPosition = ContentPosition(ShellFixture::MainWindow());
-        const QPoint byDefault = DefaultMainWindowPosition(ShellFixture::MainWindow());
         WindowP &preferences = WindowP::Instance();
         preferences.show();
         ShellFixture::MainWindow().hide();
 
         preferences.CloseButton1_Action();
         QCOMPARE(QString::fromUtf8(ReadAll(TheApp().dFdr2)),
-                 Expand(written)
-                     .replace("{left}", QString::number(byDefault.x()))
-                     .replace("{top}", QString::number(byDefault.y())));
+                 Expand(written));
         QVERIFY(preferences.isHidden());
         QVERIFY(ShellFixture::MainWindow().isVisible());
         QCOMPARE(ContentPosition(ShellFixture::MainWindow()), mainPosition);
@@ -248,7 +243,7 @@ private slots:
         preferences.ExFieldA2->setText("160");
         preferences.DefaultFieldA1->setText(folders.path());
         preferences.CloseButton1_Action();
-        QCOMPARE(ContentPosition(ShellFixture::MainWindow()), DefaultMainWindowPosition(ShellFixture::MainWindow()));
+        QCOMPARE(ContentPosition(ShellFixture::MainWindow()), QPoint(340, 171)); // Close moves no window
 
         StartWithSettings(fixture, ReadAll(TheApp().dFdr2));
         QCOMPARE(ContentPosition(ShellFixture::MainWindow()), QPoint(150, 160));
@@ -290,5 +285,13 @@ private slots:
     }
 };
 
-SHELL_TEST_MAIN(TestSettings)
+// The tests run on a screen whose available area is (0, 22) and 1440 x 878,
+// as under a menu bar at the top of a 1440 x 900 display.
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TEST_SCREEN);
+    App app(argc, argv);
+    TestSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_Settings.moc"

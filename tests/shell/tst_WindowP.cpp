@@ -1,5 +1,6 @@
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/RecordingMessageBox.h"
+#include "tests/support/Captions.h"
 #include "tests/support/RecordingScriptRunner.h"
 
 #include "platform/desktop/FileManager.h"
@@ -10,6 +11,7 @@
 #include "shell/WindowP.h"
 #include "widgets/TabPanel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QAction>
@@ -239,6 +241,19 @@ private slots:
         QVERIFY(preferences.ExFieldA2->isVisible());
         QVERIFY(!preferences.AddressField->isVisible());
         preferences.hide();
+    }
+
+    // Text sizes are in pixels as in every window; a control without a size
+    // of its own has the default size, also inside a group box, so the two
+    // position fields look alike; and every caption fits its control.
+    void textSizes()
+    {
+        WindowP &preferences = WindowP::Instance();
+        QCOMPARE(preferences.StaticText3->font().pixelSize(), 12);
+        QCOMPARE(preferences.CheckBoxA1->font().pixelSize(), 12);
+        QCOMPARE(preferences.ExFieldA1->font(), preferences.ExFieldA2->font());
+        QCOMPARE(preferences.StaticText7->font(), QApplication::font(preferences.StaticText7));
+        QCOMPARE(CutOffCaptions(preferences), QStringList());
     }
 
     // The shared menus sit above the controls, and while the window is in

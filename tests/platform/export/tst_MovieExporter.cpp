@@ -336,6 +336,27 @@ private slots:
         QVERIFY(Files(folder).isEmpty());
     }
 
+    // A disk that fills up part way gives a message that says so, and the
+    // part written is removed.
+    void fullDiskFails()
+    {
+        QTemporaryDir dir;
+        const QString source = Stamped(dir, kExportFixtures, "green.mov");
+        const QString disk = dir.filePath("small disk");
+        QVERIFY(QDir().mkdir(disk));
+        if (Run("mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", disk}).exitCode != 0)
+            QSKIP("this user cannot mount a small disk");
+        const ExportResult transcoded = Export(source, disk + "/My Movie.mp4", {ExportFormat::Mpeg4H264Aac, 0, 0, true});
+        const ExportResult copied = Export(source, disk + "/My Movie.mov", {ExportFormat::QuickTimeCopy, 0, 0, true});
+        const QStringList left = Files(disk);
+        Run("umount", {disk});
+        QVERIFY(transcoded.outcome == ExportResult::Outcome::Failed);
+        QCOMPARE(transcoded.message, QStringLiteral("\"My Movie.mp4\" cannot be exported: the disk is full."));
+        QVERIFY(copied.outcome == ExportResult::Outcome::Failed);
+        QCOMPARE(copied.message, QStringLiteral("\"green.mov\" cannot be copied: the disk is full."));
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
+    }
+
     // A damaged movie fails with a message and leaves nothing.
     void unreadableMovieFails()
     {
