@@ -198,7 +198,7 @@ MediaHeader ReadMediaHeader(const Box &mdhd)
     return header;
 }
 
-Box NewMediaHeader(uint32_t timescale, uint64_t duration)
+Box NewMediaHeader(uint32_t timescale, uint64_t duration, uint16_t language)
 {
     Bytes payload;
     ByteWriter writer(payload);
@@ -213,7 +213,7 @@ Box NewMediaHeader(uint32_t timescale, uint64_t duration)
         writer.U32(timescale);
         writer.U32(uint32_t(duration));
     }
-    writer.U16(0); // language
+    writer.U16(language);
     writer.U16(0); // quality
     return Box::Leaf(FourCC("mdhd"), std::move(payload));
 }

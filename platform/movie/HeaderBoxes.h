@@ -48,7 +48,12 @@ struct MediaHeader // mdhd
     uint64_t duration = 0;
 };
 MediaHeader ReadMediaHeader(const Box &mdhd);
-Box NewMediaHeader(uint32_t timescale, uint64_t duration);
+// `language` is a QuickTime language code or a packed ISO 639-2 code; 0 is
+// English in QuickTime files.
+namespace MediaLanguage {
+constexpr uint16_t Undetermined = 0x55c4; // 'und', packed
+}
+Box NewMediaHeader(uint32_t timescale, uint64_t duration, uint16_t language = 0);
 
 // hdlr: the component subtype, which names the media type in a track's mdia.
 uint32_t ReadHandlerType(const Box &hdlr);

@@ -116,7 +116,6 @@ TextDescription ToDescription(const TextTrackProperties &p, TextDescription d, d
         const bool clearBackground = p.keyed || p.graphicsMode == GraphicsMode::Transparent;
         d.backgroundAlpha = clearBackground ? 0 : d.foregroundAlpha;
         d.fontNumber = d.fontNumber != 0 ? d.fontNumber : 1;
-        d.fontSize = std::min<uint16_t>(p.textSize, 255);
     }
     return d;
 }
@@ -269,12 +268,14 @@ Box NewTextTrak(const TextTrackProperties &p, uint32_t trackId, const MovieHeade
         NewChunkOffsets({0}),
     });
     // 3GPP text takes the subtitle handler, which outside readers accept
-    // without a warning.
-    Box hdlr = layout == TextLayout::QuickTime
-        ? NewHandler(FourCC("mhlr"), FourCC("text"), "Text Media Handler")
-        : NewIsoHandler(FourCC("sbtl"), "Text");
+    // without a warning, no name (players would show it as the track's
+    // title) and no language, so that no player takes it for a language's
+    // subtitles.
+    const bool quickTime = layout == TextLayout::QuickTime;
+    Box hdlr = quickTime ? NewHandler(FourCC("mhlr"), FourCC("text"), "Text Media Handler")
+                         : NewIsoHandler(FourCC("sbtl"), "");
     Box mdia = Box::Container(FourCC("mdia"), {
-        NewMediaHeader(mediaTimescale, mediaDuration),
+        NewMediaHeader(mediaTimescale, mediaDuration, quickTime ? 0 : MediaLanguage::Undetermined),
         std::move(hdlr),
         NewTextMediaInformation(p, layout, std::move(stbl)),
     });

@@ -6,6 +6,8 @@
 #include "mainwindow/Window1.h"
 #include "platform/scripts/ScriptNumbers.h"
 #include "shell/MenuBar1.h"
+#include "shell/Toolbar1.h"
+#include "tracks/Window4.h"
 
 #include <QAction>
 #include <QDirIterator>
@@ -279,6 +281,10 @@ private slots:
         QVERIFY(main.findChild<QObject *>("PresetList") && main.findChild<QObject *>("StyleEditor"));
         QCOMPARE(runner.Scripts(), QList<int>({ScriptNumber::OSVersion, ScriptNumber::OSVersion,
                                                ScriptNumber::QTVersion, ScriptNumber::QTQuit}));
+        // "Edit tracks" opens the track editor.
+        emit main.findChild<Toolbar1 *>("Toolbar1")->Action("ToolItemTracks");
+        QVERIFY(Window4::Opened());
+        delete Window4::Opened();
     }
 };
 

@@ -143,6 +143,17 @@ private slots:
         QVERIFY2(f.Rows().contains("Disabled||Unknown|00:00:02"), qPrintable(f.Rows().join('\n')));
     }
 
+    // Timed text, in either layout FFmpeg writes it, is text.
+    void trackTypeOfTimedText()
+    {
+        TracksFixture f;
+        RecordingScriptRunner runner;
+        for (const char *name : {"subtitled.mp4", "subtitled.mov"}) {
+            f.Drop({f.Movie(name)});
+            QCOMPARE(f.Rows().value(1).section('|', 2, 2), QString("Text"));
+        }
+    }
+
     // Files that are no movie with a picture are passed over without a word,
     // and each accepted one replaces the listing before it.
     void drops_data()
@@ -357,11 +368,14 @@ private slots:
         const QStringList fields = f.Fields();
         f.Select(0);
         f.question.answerYes = true;
+        runner.Clear();
         f.Editor().DeleteButton1_Action();
         QCOMPARE(StreamCount(movie), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!f.Editor().Timer2->isActive(), 2000);
         QCOMPARE(f.Rows(), QStringList());
         QCOMPARE(f.Fields(), fields);
+        // The layer reader still opens the movie but has no row to fill.
+        QCOMPARE(runner.Scripts(), QList<int>{ScriptNumber::QTLayer});
         QCOMPARE(f.Editor().FItemA, movie);
         QVERIFY(f.boxes.texts.isEmpty());
     }

@@ -158,8 +158,8 @@ private slots:
         QCOMPARE(assStyle["BackColour"], AssColour(backgroundAlpha, style.background));
         QCOMPARE(assStyle["Alignment"], assAlignment);
         const QString info =
-            Run("mediainfo", {"--Inform=Text;%Format%|%Forced%|%Duration%", path}).out.trimmed();
-        QCOMPARE(info, QString("Timed Text|Yes|2000"));
+            Run("mediainfo", {"--Inform=Text;%Format%|%Forced%|%Duration%|%Language%|%Title%", path}).out.trimmed();
+        QCOMPARE(info, QString("Timed Text|Yes|2000||"));
 
         // The track lists as text and reads back as written, with what 3GPP
         // text cannot hold mapped to what it shows.
