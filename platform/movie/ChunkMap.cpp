@@ -5,6 +5,7 @@
 #include "platform/movie/MovieError.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -66,6 +67,14 @@ public:
         if (common_ != 0)
             return count * common_;
         uint64_t bytes = 0;
+        if (fieldBits_ == 32) {
+            // The common case, read without a check per sample.
+            const auto table = table_.Take(size_t(std::min<uint64_t>(count, SIZE_MAX / 4) * 4));
+            for (size_t at = 0; at < table.size(); at += 4)
+                bytes += uint32_t(table[at]) << 24 | uint32_t(table[at + 1]) << 16 | uint32_t(table[at + 2]) << 8
+                         | table[at + 3];
+            return bytes;
+        }
         for (uint64_t i = 0; i < count; ++i)
             bytes += Next();
         return bytes;
@@ -102,9 +111,13 @@ private:
 
 }
 
-ChunkMap ChunkMap::Of(const Box &moov)
+ChunkMap ChunkMap::Of(const Box &moov, const TopLevelLayout &layout)
 {
     ChunkMap map;
+    for (const TopLevelBox &box : layout.boxes)
+        map.boxStarts_.push_back(box.offset);
+    map.boxStarts_.push_back(layout.boxes.empty() ? 0 : layout.boxes.back().offset + layout.boxes.back().size);
+    map.extents_.resize(map.boxStarts_.size());
     for (const Box &trak : moov.children) {
         if (trak.type != FourCC("trak") || !MediaInThisFile(trak))
             continue;
@@ -115,7 +128,19 @@ ChunkMap ChunkMap::Of(const Box &moov)
         const Box *stsc = stbl ? stbl->Child(FourCC("stsc")) : nullptr;
         if (!offsetsBox || !stsc)
             continue; // no media of its own
-        const std::vector<uint64_t> chunks = ReadChunkOffsets(*offsetsBox);
+        // The chunk offsets are read in place: a long movie has many.
+        const bool wide = offsetsBox->type == FourCC("co64");
+        ByteReader offsetsHeader(offsetsBox->payload);
+        offsetsHeader.Skip(4);
+        const uint32_t chunkCount = offsetsHeader.U32();
+        const auto offsets = offsetsHeader.Take(size_t(chunkCount) * (wide ? 8 : 4));
+        const auto chunkOffset = [&](uint64_t chunk) {
+            uint64_t value = 0;
+            const size_t width = wide ? 8 : 4;
+            for (size_t i = 0; i < width; ++i)
+                value = value << 8 | offsets[size_t(chunk - 1) * width + i];
+            return value;
+        };
         const std::vector<SampleToChunk> runs = ReadSampleToChunk(*stsc);
         SampleSizes sizes(*stbl);
         // Old-style sound counts samples of one byte that are not its bytes:
@@ -125,37 +150,54 @@ ChunkMap ChunkMap::Of(const Box &moov)
         uint64_t sample = 0;
         for (size_t run = 0; run < runs.size(); ++run) {
             const uint64_t first = runs[run].firstChunk;
-            const uint64_t end = run + 1 < runs.size() ? runs[run + 1].firstChunk : chunks.size() + 1;
-            if (first < 1 || end < first || end > chunks.size() + 1)
+            const uint64_t end = run + 1 < runs.size() ? runs[run + 1].firstChunk : uint64_t(chunkCount) + 1;
+            if (first < 1 || end < first || end > uint64_t(chunkCount) + 1)
                 throw kDamaged;
             for (uint64_t chunk = first; chunk < end; ++chunk) {
-                const uint64_t offset = chunks[size_t(chunk - 1)];
+                const uint64_t offset = chunkOffset(chunk);
                 const uint64_t count = std::min<uint64_t>(runs[run].samplesPerChunk, sizes.Count() - sample);
                 sample += count;
                 uint64_t bytes = sizes.Take(count);
                 if (sizesUnknown && bytes > 0)
                     bytes = 1;
                 if (bytes > 0)
-                    map.ranges_.emplace_back(offset, offset + std::min(bytes, UINT64_MAX - offset));
+                    map.Add(offset, offset + std::min(bytes, UINT64_MAX - offset));
             }
         }
     }
-    std::sort(map.ranges_.begin(), map.ranges_.end());
-    std::vector<std::pair<uint64_t, uint64_t>> merged;
-    for (const auto &range : map.ranges_) {
-        if (!merged.empty() && range.first <= merged.back().second)
-            merged.back().second = std::max(merged.back().second, range.second);
-        else
-            merged.push_back(range);
-    }
-    map.ranges_ = std::move(merged);
     return map;
+}
+
+void ChunkMap::Add(uint64_t begin, uint64_t end)
+{
+    end_ = std::max(end_, end);
+    // Chunks mostly lie in the box of the chunk before.
+    if (last_ < boxStarts_.size() && begin >= boxStarts_[last_]
+        && (last_ + 1 == boxStarts_.size() || end <= boxStarts_[last_ + 1])) {
+        extents_[last_].begin = std::min(extents_[last_].begin, begin);
+        extents_[last_].end = std::max(extents_[last_].end, end);
+        return;
+    }
+    // The box the chunk begins in, and every later one it reaches into.
+    size_t box = size_t(std::upper_bound(boxStarts_.begin(), boxStarts_.end(), begin) - boxStarts_.begin());
+    box = box == 0 ? 0 : box - 1;
+    last_ = box;
+    for (; box < boxStarts_.size(); ++box) {
+        if (box > 0 && boxStarts_[box] >= end && boxStarts_[box] > begin)
+            break;
+        extents_[box].begin = std::min(extents_[box].begin, begin);
+        extents_[box].end = std::max(extents_[box].end, end);
+    }
 }
 
 bool ChunkMap::Overlaps(uint64_t begin, uint64_t end) const
 {
-    // The first range that ends after `begin`.
-    auto it = std::upper_bound(ranges_.begin(), ranges_.end(), begin,
-                               [](uint64_t value, const auto &range) { return value < range.second; });
-    return it != ranges_.end() && it->first < end;
+    for (size_t box = 0; box < boxStarts_.size(); ++box) {
+        const uint64_t boxEnd = box + 1 < boxStarts_.size() ? boxStarts_[box + 1] : UINT64_MAX;
+        if (boxEnd <= begin || boxStarts_[box] >= end)
+            continue;
+        if (extents_[box].begin < end && extents_[box].end > begin)
+            return true;
+    }
+    return false;
 }

@@ -139,7 +139,7 @@ constexpr uint64_t kSmallestFreeBox = 8;
 const ChunkMap &MovieDocument::Chunks() const
 {
     if (!chunks_)
-        chunks_ = ChunkMap::Of(moov_);
+        chunks_ = ChunkMap::Of(moov_, layout_);
     return *chunks_;
 }
 

@@ -69,8 +69,9 @@ std::map<uint32_t, Box> PlaceSamples(const MovieDocument &document, uint64_t mda
     return tables;
 }
 
-// The header with the new sample tables, written without copying the rest.
-Bytes SerializedHeader(const MovieDocument &document, const std::map<uint32_t, Box> &tables)
+// The header with the new sample tables, written without copying the rest
+// of it: the tables to write in place of the old ones.
+BoxReplacements NewTables(const MovieDocument &document, const std::map<uint32_t, Box> &tables)
 {
     BoxReplacements replacements;
     for (const Box &trak : document.Moov().children) {
@@ -80,10 +81,7 @@ Bytes SerializedHeader(const MovieDocument &document, const std::map<uint32_t, B
         if (table != tables.end())
             replacements[trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")})] = &table->second;
     }
-    Bytes header;
-    header.reserve(size_t(BoxSize(document.Moov(), &replacements)));
-    AppendBox(header, document.Moov(), &replacements);
-    return header;
+    return replacements;
 }
 
 // The first free box, in file order, that can take a header of `size` bytes
@@ -162,9 +160,17 @@ SavePlan Planner::Plan()
     Bytes appended;
     if (!mdatPayload.empty())
         AppendBox(appended, Box::Leaf(FourCC("mdat"), std::move(mdatPayload)));
-    Bytes header = SerializedHeader(document_, plan_.newSampleTables);
+    const BoxReplacements replacements = NewTables(document_, plan_.newSampleTables);
+    const uint64_t size = BoxSize(document_.Moov(), &replacements);
+    const TopLevelBox *room = RoomFor(size, document_);
+    // Written straight after the samples when it is appended.
+    Bytes separate;
+    Bytes &header = room ? separate : appended;
+    const size_t headerAt = header.size();
+    header.reserve(size_t(headerAt + size));
+    AppendBox(header, document_.Moov(), &replacements);
     HeaderDigest digest;
-    digest.Add(header);
+    digest.Add(std::span(header).subspan(headerAt));
     plan_.newHeaderDigest = digest.Value();
 
     // Every old header becomes 'free', the live one last: until then it is
@@ -174,10 +180,8 @@ SavePlan Planner::Plan()
     for (auto it = offsets.rbegin(); it != offsets.rend(); ++it)
         retire.push_back(Write(*it + 4, BigEndian(FourCC("free"))));
 
-    const TopLevelBox *room = RoomFor(header.size(), document_);
     if (!room) {
         // Appended after the samples; retiring the old one makes it live.
-        appended.insert(appended.end(), header.begin(), header.end());
         plan_.phases.push_back({Write(plan_.keptSize, std::move(appended))});
         plan_.phases.push_back(std::move(retire));
         plan_.commitPhase = plan_.phases.size() - 1;
@@ -188,7 +192,6 @@ SavePlan Planner::Plan()
     // old one retired. Readers take the first 'moov' of the file, which is
     // whole at every moment: the old one, or the new one once it comes first.
     const uint64_t at = room->offset;
-    const uint64_t size = header.size();
     if (!appended.empty())
         newBytes.push_back(Write(plan_.keptSize, std::move(appended)));
     if (room->size > size)

@@ -7,12 +7,15 @@
 #include "MemoryFileWriter.h"
 
 #include "platform/movie/EditableMovie.h"
+#include "platform/movie/FourCC.h"
 #include "platform/movie/MemoryMovieSource.h"
 #include "platform/movie/MovieEditor.h"
 #include "platform/movie/MovieError.h"
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/SavePlanner.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,8 +38,18 @@ struct Stream
 struct Demuxed
 {
     std::vector<Stream> streams;
-    bool packetCrossesABox = false;
+    // FFmpeg read a box past its end, or a packet across one: what it makes
+    // of the input is not something a stamp must keep.
+    bool readPastABox = false;
 };
+
+bool overread = false;
+
+void NoteOverreads(void *, int, const char *format, va_list)
+{
+    if (std::strstr(format, "overread"))
+        overread = true;
+}
 
 // FFmpeg reading from memory.
 class MemoryInput
@@ -77,6 +90,21 @@ private:
     size_t position_ = 0;
 };
 
+// FFmpeg's demuxer also reads header boxes that it finds beside the movie
+// header (a track or a sample table at the top level) as part of the movie;
+// an input with any top-level box but these is not one a stamp must keep.
+bool HasOnlyTopLevelBoxes(const TopLevelLayout &layout)
+{
+    static const std::vector<uint32_t> kTopLevel = {
+        FourCC("ftyp"), FourCC("moov"), FourCC("mdat"), FourCC("free"), FourCC("skip"), FourCC("wide"),
+        FourCC("uuid"), FourCC("pnot"), FourCC("PICT"), FourCC("pdin"), FourCC("meta"),
+    };
+    for (const TopLevelBox &box : layout.boxes)
+        if (std::find(kTopLevel.begin(), kTopLevel.end(), box.type) == kTopLevel.end())
+            return false;
+    return true;
+}
+
 // The top-level boxes' ends, to tell whether a packet crosses one.
 bool CrossesABox(const TopLevelLayout &layout, int64_t position, int size, uint64_t fileSize)
 {
@@ -98,6 +126,7 @@ std::optional<Demuxed> Demux(const Bytes &file, const TopLevelLayout &layout)
     context->pb = io;
     context->flags |= AVFMT_FLAG_CUSTOM_IO;
     std::optional<Demuxed> result;
+    overread = false;
     if (avformat_open_input(&context, nullptr, av_find_input_format("mov"), nullptr) == 0) {
         if (avformat_find_stream_info(context, nullptr) >= 0) {
             Demuxed demuxed;
@@ -109,12 +138,13 @@ std::optional<Demuxed> Demux(const Bytes &file, const TopLevelLayout &layout)
                 if (packet->stream_index >= 0 && size_t(packet->stream_index) < demuxed.streams.size()) {
                     demuxed.streams[size_t(packet->stream_index)].packets.emplace_back(packet->data,
                                                                                       packet->data + packet->size);
-                    demuxed.packetCrossesABox =
-                        demuxed.packetCrossesABox || CrossesABox(layout, packet->pos, packet->size, file.size());
+                    demuxed.readPastABox =
+                        demuxed.readPastABox || CrossesABox(layout, packet->pos, packet->size, file.size());
                 }
                 av_packet_unref(packet);
             }
             av_packet_free(&packet);
+            demuxed.readPastABox = demuxed.readPastABox || overread;
             result = std::move(demuxed);
         }
         avformat_close_input(&context);
@@ -136,7 +166,8 @@ std::optional<Demuxed> Demux(const Bytes &file, const TopLevelLayout &layout)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    av_log_set_level(AV_LOG_QUIET);
+    av_log_set_level(AV_LOG_WARNING);
+    av_log_set_callback(NoteOverreads);
     const Bytes file(data, data + size);
     MemoryMovieSource source(file);
     Bytes stamped;
@@ -146,13 +177,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!document.InPlaceRefusal().empty())
             return 0;
         layout = document.Layout();
+        if (!HasOnlyTopLevelBoxes(layout))
+            return 0;
         MovieEditor(document, source).Apply(AddTextTrackEdit{"fuzz", DefaultTextTrackProperties(QSize(320, 240))});
         stamped = SavedInMemory(file, PlanSave(document, source));
     } catch (const MovieError &) {
         return 0; // refused: the file is left alone
     }
     const std::optional<Demuxed> before = Demux(file, layout);
-    if (!before || before->packetCrossesABox)
+    if (!before || before->readPastABox)
         return 0;
     const std::optional<Demuxed> after = Demux(stamped, layout);
     if (!after)
