@@ -11,8 +11,9 @@ namespace {
 
 const MovieError kDamaged("a track's sample tables are damaged");
 
-// Whether the track's media lies in this file: its data references are all
-// marked self-contained. Media in other files is not ours to guard.
+// Whether the track's media lies in this file: none of its data references
+// names another file. A reference not marked self-contained that names no
+// file is read from this one, as readers do.
 bool MediaInThisFile(const Box &trak)
 {
     const Box *dref = trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("dinf"), FourCC("dref")});
@@ -25,10 +26,10 @@ bool MediaInThisFile(const Box &trak)
         const uint32_t size = reader.U32();
         reader.Skip(4); // type
         const uint32_t flags = reader.U32();
-        if (!(flags & 1))
-            return false;
         if (size < 12)
             throw kDamaged;
+        if (!(flags & 1) && size > 12)
+            return false;
         reader.Skip(size - 12);
     }
     return true;
