@@ -10,6 +10,7 @@
 //
 // Usage: tambrelix-bench-stamp [RUNS]   (default: 5)
 
+#include "bench/BenchMovies.h"
 #include "platform/movie/EditableMovie.h"
 #include "platform/movie/FileMovieSource.h"
 #include "platform/movie/InPlaceSaver.h"
@@ -22,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -38,16 +38,6 @@ extern "C" {
 namespace {
 
 QTextStream out(stdout);
-
-bool RunFfmpeg(const QStringList &arguments)
-{
-    QProcess process;
-    process.start("ffmpeg", QStringList{"-nostdin", "-v", "error", "-y"} + arguments);
-    process.waitForFinished(-1);
-    if (process.exitCode() != 0)
-        QTextStream(stderr) << process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 bool Sync(const QString &path)
 {
@@ -258,9 +248,7 @@ int main(int argc, char *argv[])
 
     const QString gib = folder.filePath("one-gib.mov");
     out << "Making a 1 GiB movie of raw video..." << Qt::endl;
-    if (!RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=640x480:rate=25:duration=70", "-c:v", "rawvideo", "-pix_fmt",
-                    "uyvy422", "-f", "mov", gib})
-        || !Bench("1 GiB raw movie", gib, runs, 3))
+    if (!MakeMovie(gib, 1024) || !Bench("1 GiB raw movie", gib, runs, 3))
         return 1;
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "common/LeadingNumber.h"
 #include "mainwindow/ControlSelection.h"
 #include "mainwindow/Window1.h"
+#include "platform/desktop/Fonts.h"
 #include "platform/desktop/MessageBox.h"
 #include "presets/PresetTable.h"
 #include "presets/StyleTable.h"
@@ -180,11 +181,16 @@ void PresetList::LoadSetting(const StyleSetting &setting, const QString &value)
 void PresetList::FontSelect()
 {
     auto &fonts = *window.Find<QComboBox>(QStringLiteral("PopupMenuA3"));
-    // Each row is selected in turn, so the font store follows; with no match
-    // the last row, the last installed font, stays.
+    // Each row is selected in turn, so the font store follows.
     for (int row = 0; row <= fonts.count() - 1; ++row) {
         SelectRow(fonts, row);
         if (fonts.currentText().compare(tFont, Qt::CaseInsensitive) == 0)
             return;
     }
+    // A font that is not installed ("Helvetica" on most Linux systems) is
+    // drawn in the family that the font configuration puts in its place;
+    // only when that is not listed either does the last row stay.
+    const int substitute = fonts.findText(SubstituteFontFamily(tFont), Qt::MatchFixedString);
+    if (substitute > 0)
+        SelectRow(fonts, substitute);
 }

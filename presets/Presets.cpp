@@ -3,17 +3,46 @@
 #include "widgets/UpDownArrows.h"
 #include "mainwindow/Window1.h"
 #include "presets/Apply.h"
+#include "presets/ColourPickers.h"
+#include "presets/PresetCommands.h"
 #include "presets/PresetList.h"
 #include "presets/Preview.h"
 #include "presets/StyleEditor.h"
+#include "presets/Window1a.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace {
+
+// Runs a handler on every mouse press in a control, also on a press that
+// leaves the insertion point where it stood.
+class PressWatcher : public QObject
+{
+public:
+    PressWatcher(QWidget &control, std::function<void()> handler)
+        : QObject(&control), handler(std::move(handler))
+    {
+        control.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            handler();
+        return false;
+    }
+
+private:
+    std::function<void()> handler;
+};
 
 template <class Control>
 Control *Named(Window1 &window, const char *name)
@@ -34,10 +63,12 @@ void AttachPresets(Window1 &window, Database &database)
                      &PresetList::ListboxA1_Change);
 
     // The track transparency's selection or insertion point moves, also
-    // while the user types.
+    // while the user types; a click sets the insertion point even where it
+    // already stands.
     auto *transparency = Named<QLineEdit>(window, "ValueFieldA1");
     QObject::connect(transparency, &QLineEdit::cursorPositionChanged, editor, &StyleEditor::ValueFieldA1_SelChange);
     QObject::connect(transparency, &QLineEdit::selectionChanged, editor, &StyleEditor::ValueFieldA1_SelChange);
+    new PressWatcher(*transparency, [editor] { editor->ValueFieldA1_SelChange(); });
 
     const std::pair<const char *, void (StyleEditor::*)()> boxes[] = {
         {"CheckBoxA3", &StyleEditor::CheckBoxA3_Action},
@@ -72,6 +103,9 @@ void AttachPresets(Window1 &window, Database &database)
                      &StyleEditor::SaveButtonA1_Action);
 
     editor->PopupMenuA3_Open();
+    AttachPresetCommands(window, *list, database);
+    AttachColourPickers(window);
+    BindTrackRotation(window);
     AttachPreview(window);
     AttachApply(window);
 }

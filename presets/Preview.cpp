@@ -1,6 +1,5 @@
 #include "presets/Preview.h"
 
-#include "widgets/Canvas.h"
 #include "mainwindow/Window1.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/Paths.h"
@@ -10,6 +9,7 @@
 #include "presets/PreviewCopy.h"
 #include "shell/App.h"
 #include "shell/FileTypes.h"
+#include "widgets/Canvas.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -44,17 +44,16 @@ bool SameFile(const QFileInfo &one, const QFileInfo &other)
 void AttachPreview(Window1 &window)
 {
     auto *preview = new Preview(window);
+    auto button = [&window](const char *name) { return window.Find<QPushButton>(QString::fromLatin1(name)); };
     QObject::connect(window.Find<Canvas>(QStringLiteral("CanvasA4")), &Canvas::DropObject, preview,
-            &Preview::CanvasA4_DropObject);
+                     &Preview::CanvasA4_DropObject);
     QObject::connect(window.Find<QCheckBox>(QStringLiteral("CheckBoxA2")), &QCheckBox::toggled, preview,
-            &Preview::CheckBoxA2_Action);
-    QObject::connect(window.Find<QPushButton>(QStringLiteral("SetButtonA1")), &QPushButton::clicked, preview,
-            &Preview::SetButtonA1_Action);
-    QObject::connect(window.Find<QPushButton>(QStringLiteral("TrackUpdateA1")), &QPushButton::clicked, preview,
-                     &Preview::TrackUpdateA1_Action);
-    QObject::connect(window.Find<QPushButton>(QStringLiteral("CloseButtonA1")), &QPushButton::clicked, preview,
-            &Preview::CloseButtonA1_Action);
-    QObject::connect(window.Find<QTimer>(QStringLiteral("TimerA1")), &QTimer::timeout, preview, &Preview::TimerA1_Action);
+                     &Preview::CheckBoxA2_Action);
+    QObject::connect(button("SetButtonA1"), &QPushButton::clicked, preview, &Preview::SetButtonA1_Action);
+    QObject::connect(button("TrackUpdateA1"), &QPushButton::clicked, preview, &Preview::TrackUpdateA1_Action);
+    QObject::connect(button("CloseButtonA1"), &QPushButton::clicked, preview, &Preview::CloseButtonA1_Action);
+    QObject::connect(window.Find<QTimer>(QStringLiteral("TimerA1")), &QTimer::timeout, preview,
+                     &Preview::TimerA1_Action);
     preview->CanvasA4_Open();
 }
 
@@ -124,7 +123,11 @@ void Preview::CanvasA4_DropObject(const QStringList &paths)
 
     Movie movie;
     if (!movie.Open(FItemA.absoluteFilePath())) {
-        ReportUnusable(FItemA, movie.ErrorString());
+        // Told once the drop has ended, so that the dragging program is not
+        // kept waiting for it while the box is open.
+        QTimer::singleShot(0, this, [this, file = FItemA, error = movie.ErrorString()] {
+            ReportUnusable(file, error);
+        });
         return;
     }
     if (!HasPicture(movie.PictureSize()))

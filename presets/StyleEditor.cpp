@@ -3,6 +3,7 @@
 #include "common/LeadingNumber.h"
 #include "mainwindow/ControlSelection.h"
 #include "mainwindow/Window1.h"
+#include "platform/desktop/Fonts.h"
 #include "platform/desktop/MessageBox.h"
 #include "common/NumberText.h"
 #include "presets/PresetList.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -116,7 +116,7 @@ void StyleEditor::PopupMenuA3_Change()
 void StyleEditor::PopupMenuA3_Open()
 {
     auto &fonts = Popup("PopupMenuA3");
-    AddRows(fonts, QStringList{QString::fromLatin1(ChooseOne)} + QFontDatabase::families());
+    AddRows(fonts, QStringList{QString::fromLatin1(ChooseOne)} + InstalledFontFamilies());
     SelectRow(fonts, 0);
 }
 

@@ -245,6 +245,45 @@ private slots:
         QVERIFY(TheApp().myDB2->SQLSelect("select count(*) from Wmark"));
     }
 
+    // TAMBRELIX_DB_KEY keys the preset database: a file made with one key
+    // opens with it and with no other, the built-in key included, and the
+    // key shows in no message and no log line.
+    void databaseKeySetting()
+    {
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { logged.append(text); });
+        ShellFixture fixture;
+        RecordingMessageBox boxes;
+        qputenv("TAMBRELIX_DB_KEY", "first key 7Qx");
+        QVERIFY(TheApp().Event_Open());
+        QVERIFY(TheApp().myDB2->SQLExecute("insert into Wmark (Name) values (?)", {"kept"}));
+
+        ShellFixture::ResetApp();
+        QVERIFY(TheApp().Event_Open());
+        QCOMPARE(TheApp().myDB2->SQLSelect("select Name from Wmark")->rows, QList<QStringList>{{"kept"}});
+
+        for (const char *other : {"second key 8Rz", ""}) {
+            ShellFixture::ResetApp();
+            if (*other == '\0')
+                qunsetenv("TAMBRELIX_DB_KEY"); // the built-in key
+            else
+                qputenv("TAMBRELIX_DB_KEY", other);
+            QVERIFY2(!TheApp().Event_Open(), other);
+            QCOMPARE(TheApp().QuitCode(), 1);
+        }
+        qunsetenv("TAMBRELIX_DB_KEY");
+        qInstallMessageHandler(previous);
+
+        QCOMPARE(boxes.texts.size(), 2);
+        for (const QString &text : boxes.texts + logged) {
+            QVERIFY2(!text.contains("first key") && !text.contains("7Qx"), qPrintable(text));
+            QVERIFY2(!text.contains("second key") && !text.contains("8Rz"), qPrintable(text));
+        }
+        QVERIFY(boxes.texts.first().startsWith("Database Error: "));
+    }
+
     // Start-up gives the application and the main window the shared menus;
     // the main window's opening runs only after the application's went through.
     void startupChain()

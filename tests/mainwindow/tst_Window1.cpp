@@ -175,44 +175,96 @@ private slots:
             "Counting the number of tracks and see which track is what", 0, true, true);
         row("TrackButton5", "QPushButton", {6, 738, 60, 20}, 0, "Track5", "", 0, true, true);
         row("MoviePlayerA1", "QWidget", {770, 40, 100, 100}, 0, "", "", 0, true, true);
-        // "Create/Edit"
+        // "Create/Edit", outside the group box
         row("ListboxA1", "QTreeWidget", {20, 40, 180, 455}, 1, "Watermarks", "", 12, true, true);
+        row("CanvasA1", "Canvas", {20, 494, 180, 24}, 1, "", "", 0, true, true);
         row("CanvasA2", "Canvas", {21, 495, 32, 22}, 1, "", "Click to create a new preset", 0, true, true);
-        row("StaticTextA3", "QLabel", {300, 115, 265, 40}, 1, "No preview movie selected", "", 12, true, true);
-        row("CanvasA4", "Canvas", {610, 40, 100, 100}, 1, "",
-            "Drag and drop a sample movie file (3GP, 3GP2, DV, M4V, MOV, MP4) as Preview", 0, true, true);
-        row("NameFieldA1", "QLineEdit", {285, 40, 180, 22}, 1, "", "", 12, false, true);
+        row("CanvasA3", "Canvas", {52, 495, 32, 22}, 1, "", "Click to delete the selected preset", 0, true, true);
         row("SetButtonA1", "QPushButton", {20, 525, 76, 20}, 1, "Set",
             "Click to add the selected watermark track to the preview movie", 12, false, true);
         row("CloseButtonA1", "QPushButton", {124, 525, 76, 20}, 1, "Close", "Click to close Preview", 12, false, true);
+        row("StaticTextA1", "QLabel", {220, 40, 65, 22}, 1, "Name:", "", 12, true, true);
+        row("NameFieldA1", "QLineEdit", {285, 40, 180, 22}, 1, "", "", 12, false, true);
         row("CheckBoxA1", "QCheckBox", {475, 40, 80, 22}, 1, "Edit", "Click to edit the selected watermark profile", 11, false, true);
+        row("StaticTextA2", "QLabel", {220, 70, 65, 22}, 1, "Text:", "", 12, true, true);
+        row("TextFieldA1", "QLineEdit", {285, 70, 295, 22}, 1, "", "", 12, false, true);
+        row("CanvasA5", "Canvas", {285, 100, 295, 60}, 1, "", "", 0, true, true);
+        row("StaticTextA3", "QLabel", {300, 115, 265, 40}, 1, "No preview movie selected", "", 12, true, true);
+        row("CanvasA4", "Canvas", {610, 40, 100, 100}, 1, "",
+            "Drag and drop a sample movie file (3GP, 3GP2, DV, M4V, MOV, MP4) as Preview", 0, true, true);
         row("CheckBoxA2", "QCheckBox", {610, 142, 100, 22}, 1, "Set last", "Click to set the last movie as Preview", 11, false, true);
         row("GroupBoxA1", "QGroupBox", {220, 180, 520, 365}, 1, "Settings", "", 12, false, true);
         row("StaticTextA10", "QLabel", {250, 210, 140, 22}, 1, "Track transparency: ", "", 11, true, true);
+        // Inside "Settings", disabled with the box
         row("ValueFieldA1", "QLineEdit", {410, 210, 46, 22}, 1, "0", "", 12, false, true);
-        row("ValueFieldA4", "QLineEdit", {476, 285, 46, 22}, 1, "60", "", 12, false, true);
-        row("ValueFieldA2", "QLineEdit", {410, 360, 46, 22}, 1, "12", "", 12, false, true);
-        row("StaticTextA151", "QLabel", {250, 360, 140, 22}, 1, "Text size: ", "", 11, false, true);
-        row("ColorButtonA2", "QPushButton", {410, 235, 46, 22}, 1, "", "", 0, false, true);
-        row("PopupMenuA2", "QComboBox", {410, 336, 220, 20}, 1, "- Choose one -", "", 12, false, true);
         row("UpDownArrows1", "UpDownArrows", {460, 209, 13, 23}, 1, "", "", 0, false, true);
+        row("CheckBoxA3", "QCheckBox", {565, 210, 120, 22}, 1, "Keyed", "", 11, false, true);
+        row("StaticTextA12", "QLabel", {250, 235, 140, 22}, 1, "Text foreground color: ", "", 11, false, true);
+        row("ColorButtonA2", "QPushButton", {410, 235, 46, 22}, 1, "", "", 0, false, true);
+        row("CheckBoxA4", "QCheckBox", {565, 235, 120, 22}, 1, "Text shadow", "", 11, false, true);
+        row("StaticTextA13", "QLabel", {250, 260, 140, 22}, 1, "Text background color: ", "", 11, false, true);
+        row("ColorButtonA3", "QPushButton", {410, 260, 46, 22}, 1, "", "", 0, false, true);
+        row("StaticTextA15", "QLabel", {250, 285, 140, 22}, 1, "Track dimensions: ", "", 11, false, true);
+        row("ValueFieldA3", "QLineEdit", {410, 285, 46, 22}, 1, "480", "", 12, false, true);
+        row("StaticTextX1", "QLabel", {456, 285, 20, 22}, 1, "x", "", 12, false, true);
+        row("ValueFieldA4", "QLineEdit", {476, 285, 46, 22}, 1, "60", "", 12, false, true);
+        row("StaticTextA16", "QLabel", {250, 310, 140, 22}, 1, "Track position: ", "", 11, false, true);
+        row("ValueFieldA5", "QLineEdit", {410, 310, 46, 22}, 1, "0", "", 12, false, true);
+        row("StaticTextX2", "QLabel", {456, 310, 20, 22}, 1, ",", "", 12, false, true);
+        row("ValueFieldA6", "QLineEdit", {476, 310, 46, 22}, 1, "0", "", 12, false, true);
+        row("StaticTextA18", "QLabel", {250, 335, 140, 22}, 1, "Transparency mode: ", "", 11, false, true);
+        row("PopupMenuA2", "QComboBox", {410, 336, 220, 20}, 1, "- Choose one -", "", 12, false, true);
+        row("StaticTextA151", "QLabel", {250, 360, 140, 22}, 1, "Text size: ", "", 11, false, true);
+        row("ValueFieldA2", "QLineEdit", {410, 360, 46, 22}, 1, "12", "", 12, false, true);
+        row("UpDownArrows4", "UpDownArrows", {460, 359, 13, 23}, 1, "", "", 0, false, true);
+        row("StaticTextA19", "QLabel", {250, 385, 140, 22}, 1, "Text font: ", "", 11, false, true);
+        row("PopupMenuA3", "QComboBox", {410, 386, 220, 20}, 1, "", "", 12, false, true);
+        row("StaticTextA17", "QLabel", {250, 410, 140, 22}, 1, "Text alignment: ", "", 11, false, true);
+        row("PopupMenuA1", "QComboBox", {410, 411, 220, 20}, 1, "- Choose one -", "", 12, false, true);
+        row("CheckBoxAT1", "QCheckBox", {410, 440, 85, 20}, 1, "Flip H", "", 12, false, true);
+        row("CheckBoxAT2", "QCheckBox", {505, 440, 85, 20}, 1, "Flip V", "", 12, false, true);
         row("CheckBoxAT5", "QCheckBox", {600, 440, 110, 20}, 1, "Rotate Angle", "", 12, false, true);
+        row("CheckBoxAT3", "QCheckBox", {410, 465, 85, 20}, 1, "Rotate L", "", 12, false, true);
+        row("CheckBoxAT4", "QCheckBox", {505, 465, 85, 20}, 1, "Rotate R", "", 12, false, true);
         row("ValueFieldA13", "QLineEdit", {600, 465, 40, 22}, 1, "0", "", 12, false, false);
         row("UpDownArrows3", "UpDownArrows", {644, 465, 13, 23}, 1, "", "", 0, false, false);
         row("ApplyButtonA1", "QPushButton", {402, 505, 72, 20}, 1, "Apply", "", 12, false, true);
-        // "Save/Export"
+        row("SaveButtonA1", "QPushButton", {502, 505, 72, 20}, 1, "Save", "", 12, false, true);
+        // "Save/Export", outside the summary box
         row("ListboxB1", "QTreeWidget", {20, 45, 720, 240}, 2, " | Movie|File path|Duration|Width|Height", "", 12, true, true);
         row("CheckBoxB1", "QCheckBox", {20, 292, 160, 20}, 2, "Select/Deselect all", "", 12, true, true);
         row("ShowButtonB1", "QPushButton", {200, 292, 76, 20}, 2, "Show", "Click to show the selected file", 12, false, true);
+        row("RemoveButtonB1", "QPushButton", {290, 292, 76, 20}, 2, "Remove", "Click to remove the selected file", 12, false, true);
+        row("ClearButtonB1", "QPushButton", {380, 292, 76, 20}, 2, "Clear", "Click to clear the list", 12, false, true);
         row("PopupMenuB1", "QComboBox", {20, 335, 200, 20}, 2, "", "", 12, true, true);
         row("TextFieldB0", "QLineEdit", {235, 333, 505, 22}, 2, "", "", 12, false, true);
         row("GroupBox1", "QGroupBox", {20, 365, 720, 142}, 2, "", "", 12, true, true);
-        row("StaticTextB12", "QLabel", {235, 400, 150, 22}, 2, "Text background color: ", "", 12, true, true);
-        row("TextFieldB21", "QLabel", {600, 375, 100, 22}, 2, "", "", 12, false, true);
-        row("CanvasColorB11", "Canvas", {391, 376, 48, 20}, 2, "", "", 0, true, true);
         row("CanvasColorB11x", "Canvas", {390, 375, 50, 22}, 2, "", "", 0, true, true);
-        row("CanvasColorB12x", "Canvas", {390, 400, 50, 22}, 2, "", "", 0, true, true);
         row("SaveBevelB1", "QPushButton", {342, 520, 76, 22}, 2, "", "Click to batch-save watermarked movies", 0, false, true);
+        // The summary box: labels enabled, values dimmed
+        row("StaticTextB1", "QLabel", {40, 375, 100, 22}, 2, "Keyed: ", "", 12, true, true);
+        row("StaticTextB2", "QLabel", {40, 400, 100, 22}, 2, "Text shadow: ", "", 12, true, true);
+        row("StaticTextB3", "QLabel", {40, 425, 100, 22}, 2, "Horizontal flip: ", "", 12, true, true);
+        row("StaticTextB4", "QLabel", {40, 450, 100, 22}, 2, "Vertical flip: ", "", 12, true, true);
+        row("StaticTextB5", "QLabel", {40, 475, 100, 22}, 2, "Rotation: ", "", 12, true, true);
+        row("StaticTextB11", "QLabel", {235, 375, 150, 22}, 2, "Text foreground color: ", "", 12, true, true);
+        row("StaticTextB12", "QLabel", {235, 400, 150, 22}, 2, "Text background color: ", "", 12, true, true);
+        row("StaticTextB21", "QLabel", {475, 375, 120, 22}, 2, "Track dimensions: ", "", 12, true, true);
+        row("StaticTextB22", "QLabel", {475, 400, 120, 22}, 2, "Track position: ", "", 12, true, true);
+        row("StaticTextB23", "QLabel", {475, 425, 120, 22}, 2, "Text size: ", "", 12, true, true);
+        row("StaticTextB24", "QLabel", {475, 450, 120, 22}, 2, "Text alignment: ", "", 12, true, true);
+        row("TextFieldB1", "QLabel", {150, 375, 50, 22}, 2, "", "", 12, false, true);
+        row("TextFieldB2", "QLabel", {150, 400, 50, 22}, 2, "", "", 12, false, true);
+        row("TextFieldB3", "QLabel", {150, 425, 50, 22}, 2, "", "", 12, false, true);
+        row("TextFieldB4", "QLabel", {150, 450, 50, 22}, 2, "", "", 12, false, true);
+        row("TextFieldB5", "QLabel", {150, 475, 120, 22}, 2, "", "", 12, false, true);
+        row("TextFieldB21", "QLabel", {600, 375, 100, 22}, 2, "", "", 12, false, true);
+        row("TextFieldB22", "QLabel", {600, 400, 100, 22}, 2, "", "", 12, false, true);
+        row("TextFieldB23", "QLabel", {600, 425, 50, 22}, 2, "", "", 12, false, true);
+        row("TextFieldB24", "QLabel", {600, 450, 50, 22}, 2, "", "", 12, false, true);
+        row("CanvasColorB11", "Canvas", {391, 376, 48, 20}, 2, "", "", 0, true, true);
+        row("CanvasColorB12x", "Canvas", {390, 400, 50, 22}, 2, "", "", 0, true, true);
+        row("CanvasColorB12", "Canvas", {391, 401, 48, 20}, 2, "", "", 0, true, true);
     }
 
     void captionsFitTheirControls()

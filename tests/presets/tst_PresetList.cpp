@@ -200,6 +200,43 @@ private slots:
         QVERIFY(f.Control("ValueFieldA13").isHidden());
     }
 
+    // Every column goes into its own control: each holds a value of its
+    // own, so two swapped columns cannot pass. The shadow columns are kept
+    // as they were.
+    void loadPutsEachColumnInItsControl()
+    {
+        PresetFixture f;
+        f.Add("Each", "d", "t",
+              {{"TXFont", "Zapfino"},    {"TXShadow", "1"},     {"TXSwOff1", "71"},    {"TXSwOff2", "72"},
+               {"TXSwTr", "73"},         {"TXAlign", "3"},      {"TXPos1", "11"},      {"TXPos2", "12"},
+               {"Col16A1", "1001"},      {"Col16A2", "1002"},   {"Col16A3", "1003"},   {"Col16B1", "1004"},
+               {"Col16B2", "1005"},      {"Col16B3", "1006"},   {"Col16C1", "1007"},   {"Col16C2", "1008"},
+               {"Col16C3", "1009"},      {"TXSize", "13"},      {"TRDim1", "481"},     {"TRDim2", "61"},
+               {"TRMode", "4"},          {"TRKeyed", "0"},      {"TRFlipH", "1"},      {"TRFlipV", "0"},
+               {"TRRotateL", "0"},       {"TRRotateR", "1"},    {"TRRotateA1", "0"},   {"TRRotateA2", "37"}});
+        QVERIFY(f.window->Press("UpdateButton1"));
+        QVERIFY(SelectRow(f.List(), 0));
+
+        const QMap<QString, QString> fields{
+            {"ValueFieldA12", "Zapfino"}, {"ValueFieldA9", "0"},        {"ValueFieldA10", "0"},
+            {"ValueFieldA11", "0"},       {"ValueFieldA7", "3"},        {"ValueFieldA5", "11"},
+            {"ValueFieldA6", "12"},       {"ColorFieldA1a", "1001"},    {"ColorFieldA1b", "1002"},
+            {"ColorFieldA1c", "1003"},    {"ColorFieldA2a", "1004"},    {"ColorFieldA2b", "1005"},
+            {"ColorFieldA2c", "1006"},    {"ColorFieldA3a", "1007"},    {"ColorFieldA3b", "1008"},
+            {"ColorFieldA3c", "1009"},    {"ValueFieldA2", "13"},       {"ValueFieldA3", "481"},
+            {"ValueFieldA4", "61"},       {"ValueFieldA8", "4"},        {"ValueFieldA13", "37"}};
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            QCOMPARE(it.key() + "=" + f.Text(it.key()), it.key() + "=" + it.value());
+        QCOMPARE(f.Popup("PopupMenuA1").currentIndex(), 3);
+        QCOMPARE(f.Popup("PopupMenuA2").currentIndex(), 4);
+        QCOMPARE(f.Popup("PopupMenuA3").currentText(), "Zapfino");
+        const QMap<QString, bool> boxes{{"CheckBoxA4", true},   {"CheckBoxA3", false},  {"CheckBoxAT1", true},
+                                        {"CheckBoxAT2", false}, {"CheckBoxAT3", false}, {"CheckBoxAT4", true},
+                                        {"CheckBoxAT5", false}};
+        for (auto it = boxes.begin(); it != boxes.end(); ++it)
+            QVERIFY2(f.Box(it.key()).isChecked() == it.value(), qPrintable(it.key()));
+    }
+
     void loadRunsTheCouplingsInColumnOrder_data()
     {
         QTest::addColumn<QStringList>("columns");
@@ -234,29 +271,39 @@ private slots:
     }
 
     // The font search stops at the first row whose text matches, ignoring
-    // case; with none the last font stays chosen.
+    // case; a font that is not installed selects the family that the font
+    // configuration draws it in, and when that is not listed either the last
+    // font stays chosen. The stored font changes only by Save.
     void fontSearch_data()
     {
         QTest::addColumn<QString>("font");
+        QTest::addColumn<QStringList>("menu");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("store");
-        QTest::newRow("installed") << "Arial" << 1 << "Arial";
-        QTest::newRow("other case") << "helvetica" << 2 << "Helvetica";
-        QTest::newRow("not installed") << "Comic" << 3 << "Zapfino";
-        QTest::newRow("the placeholder row") << "- Choose one -" << 0 << "Helvetica";
+        const QStringList fixture{"Arial", "Helvetica", "Zapfino"};
+        const QStringList installed{"Arial", "DejaVu Sans", "DejaVu Serif", "Zapfino"};
+        QTest::newRow("installed") << "Arial" << fixture << 1 << "Arial";
+        QTest::newRow("other case") << "helvetica" << fixture << 2 << "Helvetica";
+        QTest::newRow("drawn in a listed family") << "Times" << installed << 3 << "DejaVu Serif";
+        QTest::newRow("Helvetica not installed") << "Helvetica" << installed << 2 << "DejaVu Sans";
+        QTest::newRow("drawn in no listed family") << "Comic" << fixture << 3 << "Zapfino";
+        QTest::newRow("the placeholder row") << "- Choose one -" << fixture << 0 << "Helvetica";
     }
 
     void fontSearch()
     {
         QFETCH(QString, font);
+        QFETCH(QStringList, menu);
         QFETCH(int, row);
         QFETCH(QString, store);
         PresetFixture f;
+        f.UseFonts(menu);
         const QString id = f.Add("P", "d", "t", {{"TXFont", font}});
         QVERIFY(f.window->Press("UpdateButton1"));
         QVERIFY(SelectRow(f.List(), 0));
         QCOMPARE(f.Popup("PopupMenuA3").currentIndex(), row);
         QCOMPARE(f.Text("ValueFieldA12"), store);
+        QCOMPARE(f.Row(id)["TXFont"], font);
 
         // Saving keeps the font the editor ended on.
         f.EnableEditor();

@@ -1,5 +1,7 @@
 #include "tests/presets/PresetFixture.h"
 
+#include "platform/desktop/Fonts.h"
+
 #include "widgets/UpDownArrows.h"
 
 #include <QFontDatabase>
@@ -82,7 +84,10 @@ private slots:
         QStringList rows;
         for (int row = 0; row < fonts.count(); ++row)
             rows.append(fonts.itemText(row));
-        QCOMPARE(rows, QStringList{"- Choose one -"} + QFontDatabase::families());
+        QCOMPARE(rows.first(), "- Choose one -");
+        const QStringList families = rows.mid(1);
+        QVERIFY(families.contains("DejaVu Sans"));
+        QCOMPARE(families, PlainFamilyNames(families)); // plain names, each once
         QCOMPARE(fonts.currentIndex(), 0);
         QCOMPARE(window.Find<QLineEdit>("ValueFieldA12")->text(), "Helvetica");
     }
@@ -149,6 +154,14 @@ private slots:
         QVERIFY(SelectRow(f.Popup("PopupMenuA2"), 9));
         QCOMPARE(f.Text("ValueFieldA8"), "9");
         QTest::keyClick(&f.Field("ValueFieldA1"), Qt::Key_Home);
+        QCOMPARE(f.Text("ValueFieldA8"), "3");
+
+        // A click where the insertion point already stands counts too.
+        QLineEdit &field = f.Field("ValueFieldA1");
+        field.setCursorPosition(field.text().size());
+        QVERIFY(SelectRow(f.Popup("PopupMenuA2"), 9));
+        QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(field.width() - 3, field.height() / 2));
+        QCOMPARE(field.cursorPosition(), field.text().size());
         QCOMPARE(f.Text("ValueFieldA8"), "3");
 
         // At 0 nothing follows.
@@ -245,12 +258,16 @@ private slots:
 
         QVERIFY(SelectRow(f.Popup("PopupMenuA3"), 1));
         f.Box("CheckBoxA4").click();
+        // Every text column gets a value of its own, so that two swapped
+        // sources cannot pass.
         const QMap<QString, QString> texts{
-            {"ValueFieldA9", " 3 "}, {"ValueFieldA10", "4"},   {"ValueFieldA11", "200"}, {"ValueFieldA5", " 10 "},
-            {"ValueFieldA6", "20"},  {"ColorFieldA1a", "1"},   {"ColorFieldA1b", "2"},   {"ColorFieldA1c", "3"},
-            {"ColorFieldA2a", "4"},  {"ColorFieldA2b", "5"},   {"ColorFieldA2c", "6"},   {"ColorFieldA3a", "7"},
-            {"ColorFieldA3b", "8"},  {"ColorFieldA3c", "9"},   {"ValueFieldA2", "big "}, {"ValueFieldA3", "640"},
-            {"ValueFieldA4", "90"},  {"ValueFieldA13", " 33"}, {"ValueFieldA1", "55"}};
+            {"ValueFieldA9", " 31 "},   {"ValueFieldA10", "41"},    {"ValueFieldA11", "200"},
+            {"ValueFieldA5", " 10 "},   {"ValueFieldA6", "20"},     {"ColorFieldA1a", "1001"},
+            {"ColorFieldA1b", "1002"},  {"ColorFieldA1c", "1003"},  {"ColorFieldA2a", "1004"},
+            {"ColorFieldA2b", "1005"},  {"ColorFieldA2c", "1006"},  {"ColorFieldA3a", "1007"},
+            {"ColorFieldA3b", "1008"},  {"ColorFieldA3c", "1009"},  {"ValueFieldA2", "big "},
+            {"ValueFieldA3", "640"},    {"ValueFieldA4", "90"},     {"ValueFieldA13", " 33"},
+            {"ValueFieldA1", "55"}};
         for (auto it = texts.begin(); it != texts.end(); ++it)
             f.Field(it.key()).setText(it.value());
         QVERIFY(SelectRow(f.Popup("PopupMenuA1"), 3));
@@ -262,8 +279,9 @@ private slots:
         f.Button("SaveButtonA1").click();
         QVERIFY(f.boxes.texts.isEmpty());
         QMap<QString, QString> expected = loadedBefore;
-        const QStringList saved{"Arial", "1", "3", "4", "200", "3", "10", "20", "1", "2", "3", "4", "5", "6",
-                                "7", "8", "9", "big", "640", "90", "4", "1", "1", "0", "0", "1", "0", "33"};
+        const QStringList saved{"Arial", "1",    "31",   "41",   "200",  "3",    "10",  "20",  "1001", "1002",
+                                "1003",  "1004", "1005", "1006", "1007", "1008", "1009", "big", "640", "90",
+                                "4",     "1",    "1",    "0",    "0",    "1",    "0",   "33"};
         for (int index = 0; index < saved.size(); ++index)
             expected[PresetTable::StyleColumns()[index]] = saved[index];
         QCOMPARE(f.Row(loaded), expected);

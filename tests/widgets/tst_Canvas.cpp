@@ -1,6 +1,8 @@
 #include "widgets/Canvas.h"
 
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QUrl>
 #include <QTest>
 
 class TestCanvas : public QObject
@@ -32,6 +34,39 @@ private slots:
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(&canvas, &leave);
         QCOMPARE(exit.size(), 1);
+    }
+
+    // A drag is taken only when it carries an accepted file, and the drop
+    // hands over the accepted files alone, in the drag's order.
+    void fileDrops()
+    {
+        QWidget window;
+        Canvas canvas(&window);
+        canvas.setGeometry(0, 0, 50, 50);
+        QSignalSpy dropped(&canvas, &Canvas::DropObject);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile("/movies/b.mov"), QUrl::fromLocalFile("/notes.txt"),
+                      QUrl("https://example.com/c.mov"), QUrl::fromLocalFile("/movies/a.mov")});
+        auto drag = [&] {
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&canvas, &enter);
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&canvas, &drop);
+            return enter.isAccepted();
+        };
+
+        // A canvas that was told of no files takes no drop.
+        QVERIFY(!drag());
+        QCOMPARE(dropped.size(), 0);
+
+        canvas.AcceptFileDrop([](const QString &path) { return path.endsWith(".mov"); });
+        QVERIFY(drag());
+        QCOMPARE(dropped.size(), 1);
+        QCOMPARE(dropped.first().first().toStringList(), (QStringList{"/movies/b.mov", "/movies/a.mov"}));
+
+        canvas.AcceptFileDrop([](const QString &) { return false; });
+        QVERIFY(!drag());
+        QCOMPARE(dropped.size(), 1);
     }
 
     // Where the backdrop has no pixels, what lies behind the canvas shows.

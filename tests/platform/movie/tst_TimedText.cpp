@@ -233,6 +233,35 @@ private slots:
         QCOMPARE(movie.TextProperties(3)->verticalJustification, int8_t(0));
     }
 
+    // An MPEG-4 file holding QuickTime text, as earlier stamps left it: its
+    // track stays QuickTime text when restyled, and a new one is timed text.
+    void aRestyleKeepsTheLayoutTheTrackHas()
+    {
+        const QString mov = Copy(dir, "grey.mov");
+        EditableMovie movie;
+        QVERIFY(movie.Open(mov));
+        QVERIFY(movie.AddTextTrack("Old", Watermark(0)));
+        QVERIFY(movie.Save());
+        QByteArray bytes = ReadAll(mov);
+        QCOMPARE(bytes.mid(4, 8), QByteArray("ftypqt  "));
+        bytes.replace(8, 4, "isom");
+        const QString mp4 = dir.filePath("relabelled.mp4");
+        WriteAll(mp4, bytes);
+
+        EditableMovie relabelled;
+        QVERIFY(relabelled.Open(mp4));
+        TextTrackProperties style = Watermark(0);
+        style.foreground = {0, 0, 65535};
+        QVERIFY(relabelled.SetTextProperties(3, style));
+        QVERIFY(relabelled.AddTextTrack("New", Watermark(0)));
+        QVERIFY2(relabelled.Save(), qPrintable(relabelled.ErrorString()));
+        QCOMPARE(TextDescriptionLayout(Description(mp4, 3)), std::optional(TextLayout::QuickTime));
+        QCOMPARE(CodecTag(mp4, 2), QString("text"));
+        QCOMPARE(CodecTag(mp4, 3), QString("tx3g"));
+        QCOMPARE(relabelled.TextProperties(3)->foreground, style.foreground);
+        QCOMPARE(relabelled.TextProperties(4)->text, QString("New"));
+    }
+
     void textWrittenByFfmpegIsReadAndRestyledInItsLayout_data()
     {
         QTest::addColumn<QString>("fixture");
