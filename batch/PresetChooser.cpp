@@ -1,6 +1,7 @@
 #include "batch/PresetChooser.h"
 
 #include "common/LeadingNumber.h"
+#include "common/ScreenComponent.h"
 #include "widgets/Canvas.h"
 #include "mainwindow/ControlSelection.h"
 #include "mainwindow/Window1.h"
@@ -13,8 +14,6 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -43,14 +42,6 @@ QString AlignmentName(const QString &code)
 }
 
 } // namespace
-
-int ScreenComponent(const QString &component)
-{
-    const double value = LeadingNumber(component);
-    if (!(value > 0))
-        return 0;
-    return std::min(255, int(std::floor(std::sqrt(value))));
-}
 
 PresetChooser::PresetChooser(Window1 &window, Database &database)
     : QObject(&window), window(window), database(database)

@@ -27,8 +27,3 @@ private:
     Window1 &window;
     Database &database;
 };
-
-// A stored 16-bit colour component as the screen draws it: the floor of the
-// square root of its leading number (65535 gives 255, 13107 gives 114); 0 for
-// a text with no number.
-int ScreenComponent(const QString &component);

@@ -8,6 +8,7 @@
 // Usage: tambrelix-bench-preview-copy [SIZE_MIB...]   (default: 100 1024)
 // The movies are made in a temporary folder beside the working directory.
 
+#include "bench/BenchMovies.h"
 #include "platform/movie/Movie.h"
 #include "presets/PreviewCopy.h"
 
@@ -17,36 +18,21 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <unistd.h>
 
 namespace {
 
 QTextStream out(stdout);
 
-bool RunFfmpeg(const QStringList &arguments)
-{
-    QProcess process;
-    process.start("ffmpeg", QStringList{"-nostdin", "-v", "error", "-y"} + arguments);
-    process.waitForFinished(-1);
-    if (process.exitCode() != 0)
-        QTextStream(stderr) << process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// Raw 640 x 480 video, about 15 MiB a second: made at the disk's speed, and
-// as large as wanted.
+// A plain movie of that size, and the same fragmented.
 bool MakeMovies(const QString &plain, const QString &fragmented, int mebibytes)
 {
-    const int seconds = int(std::ceil(mebibytes * 1048576.0 / (640 * 480 * 2 * 25)));
-    return RunFfmpeg({"-f", "lavfi", "-i", QStringLiteral("testsrc=size=640x480:rate=25:duration=%1").arg(seconds),
-                      "-c:v", "rawvideo", "-pix_fmt", "uyvy422", "-f", "mov", plain})
+    return MakeMovie(plain, mebibytes)
            && RunFfmpeg({"-i", plain, "-c", "copy", "-movflags", "frag_keyframe+empty_moov", "-f", "mov", fragmented});
 }
 

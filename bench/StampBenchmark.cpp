@@ -6,6 +6,7 @@
 // Usage: tambrelix-bench-stamp [SIZE_MIB...]   (default: 100 1024)
 // The movies are made in a temporary folder beside the working directory.
 
+#include "bench/BenchMovies.h"
 #include "platform/movie/EditableMovie.h"
 #include "platform/movie/FileMovieSource.h"
 #include "platform/movie/MovieReader.h"
@@ -15,40 +16,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <cmath>
 #include <unistd.h>
 
 namespace {
 
 QTextStream out(stdout);
-
-bool RunFfmpeg(const QStringList &arguments)
-{
-    QProcess process;
-    process.start("ffmpeg", QStringList{"-nostdin", "-v", "error", "-y"} + arguments);
-    process.waitForFinished(-1);
-    if (process.exitCode() != 0)
-        QTextStream(stderr) << process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// Raw 640 x 480 video: about 15 MiB a second, made at the disk's speed.
-int MovieSeconds(int mebibytes)
-{
-    const double bytesPerSecond = 640 * 480 * 2 * 25;
-    return int(std::ceil(mebibytes * 1048576.0 / bytesPerSecond));
-}
-
-bool MakeMovie(const QString &path, int mebibytes)
-{
-    const int seconds = MovieSeconds(mebibytes);
-    return RunFfmpeg({"-f", "lavfi", "-i", QStringLiteral("testsrc=size=640x480:rate=25:duration=%1").arg(seconds),
-                      "-c:v", "rawvideo", "-pix_fmt", "uyvy422", "-f", "mov", path});
-}
 
 bool CopyWithSync(const QString &from, const QString &to)
 {

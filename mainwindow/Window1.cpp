@@ -137,6 +137,12 @@ const ControlRecord Members[] = {
     {ControlKind::TextField, "ColorFieldA1c", OnContent, 900, 260, 60, 22, "0", "", 0, true, Invisible},
     {ControlKind::TextField, "ColorFieldA1b", OnContent, 835, 260, 60, 22, "65535", "", 0, true, Invisible},
     {ControlKind::TextField, "ColorFieldA1a", OnContent, 770, 260, 60, 22, "65535", "", 0, true, Invisible},
+    {ControlKind::TextField, "ColorFieldA1d", OnContent, 965, 260, 60, 22, "255", "", 0, true, Invisible},
+    {ControlKind::TextField, "ColorFieldA1e", OnContent, 1030, 260, 60, 22, "255", "", 0, true, Invisible},
+    {ControlKind::TextField, "ColorFieldA1f", OnContent, 1095, 260, 60, 22, "0", "", 0, true, Invisible},
+    // The highlight colour's picker lies beyond the window's right edge.
+    {ControlKind::Label, "StaticTextA11", OnContent, 770, 235, 140, 22, "Text highlight color: ", "", 11},
+    {ControlKind::BevelButton, "ColorButtonA1", OnContent, 930, 235, 46, 22},
     {ControlKind::TextField, "ColorFieldA2c", OnContent, 900, 285, 60, 22, "65535", "", 0, true, Invisible},
     {ControlKind::TextField, "ColorFieldA2b", OnContent, 835, 285, 60, 22, "0", "", 0, true, Invisible},
     {ControlKind::TextField, "ColorFieldA2a", OnContent, 770, 285, 60, 22, "0", "", 0, true, Invisible},

@@ -110,3 +110,14 @@ bool PresetTable::SaveStyle(const QString &id, const QStringList &values)
     return db.SQLExecute(QStringLiteral("UPDATE Wmark SET %1 WHERE ID=?").arg(assignments.join(QLatin1Char(','))),
                          bound);
 }
+
+bool PresetTable::Rename(const QString &id, const QString &nickname, const QString &text)
+{
+    return db.SQLExecute(QStringLiteral("UPDATE Wmark SET Nickname=?,Txt=? WHERE ID=?"),
+                         {nickname.trimmed(), text.trimmed(), id.toLongLong()});
+}
+
+bool PresetTable::Delete(const QString &id)
+{
+    return db.SQLExecute(QStringLiteral("DELETE FROM Wmark WHERE ID=?"), {id.toLongLong()});
+}

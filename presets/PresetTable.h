@@ -47,6 +47,10 @@ public:
     bool InsertNew(const QString &nickname, const QString &text, const QDateTime &moment, quint64 ticks);
     // Writes the style values, in the order of StyleColumns(), into one row.
     bool SaveStyle(const QString &id, const QStringList &values);
+    // Gives one row its name and text, trimmed.
+    bool Rename(const QString &id, const QString &nickname, const QString &text);
+    // Removes one row.
+    bool Delete(const QString &id);
 
 private:
     Database &db;

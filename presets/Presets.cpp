@@ -3,9 +3,12 @@
 #include "widgets/UpDownArrows.h"
 #include "mainwindow/Window1.h"
 #include "presets/Apply.h"
+#include "presets/ColourPickers.h"
+#include "presets/PresetCommands.h"
 #include "presets/PresetList.h"
 #include "presets/Preview.h"
 #include "presets/StyleEditor.h"
+#include "presets/Window1a.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,6 +103,9 @@ void AttachPresets(Window1 &window, Database &database)
                      &StyleEditor::SaveButtonA1_Action);
 
     editor->PopupMenuA3_Open();
+    AttachPresetCommands(window, *list, database);
+    AttachColourPickers(window);
+    BindTrackRotation(window);
     AttachPreview(window);
     AttachApply(window);
 }

@@ -2,18 +2,19 @@
 
 #include "platform/movie/MovieCopier.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
-#include <memory>
-
-PreviewCopy::PreviewCopy(QObject *parent) : QObject(parent) {}
+PreviewCopy::PreviewCopy(QObject *parent) : QObject(parent)
+{
+    // A quit in the middle of a copy leaves no temporary file behind.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &PreviewCopy::Stop);
+}
 
 PreviewCopy::~PreviewCopy()
 {
-    if (thread == nullptr)
-        return;
-    thread->wait();
-    delete thread;
+    Stop();
 }
 
 bool PreviewCopy::Start(const QString &source, const QString &target)
@@ -26,15 +27,30 @@ bool PreviewCopy::Start(const QString &source, const QString &target)
         QString error;
     };
     auto outcome = std::make_shared<Outcome>();
-    thread = QThread::create([source, target, outcome] {
-        outcome->copied = CopyMovie(source, target, &outcome->error);
+    stopping = std::make_shared<std::atomic_bool>(false);
+    thread = QThread::create([source, target, outcome, stop = stopping] {
+        outcome->copied = CopyMovie(source, target, &outcome->error, [stop](double) { return !*stop; });
     });
-    // Delivered on this object's thread, the event loop's.
-    connect(thread, &QThread::finished, this, [this, outcome] {
+    // Delivered on this object's thread, the event loop's, unless Stop has
+    // already ended this copy.
+    connect(thread, &QThread::finished, this, [this, number = ++copies, outcome] {
+        if (number != copies)
+            return;
         thread->deleteLater();
         thread = nullptr;
         emit Finished(outcome->copied, outcome->error);
     });
     thread->start();
     return true;
+}
+
+void PreviewCopy::Stop()
+{
+    if (thread == nullptr)
+        return;
+    *stopping = true;
+    ++copies;
+    thread->wait();
+    delete thread;
+    thread = nullptr;
 }

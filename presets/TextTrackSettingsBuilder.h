@@ -10,8 +10,8 @@ class Window1;
 // each by its rule, with its fallback where the control's text fails it.
 // Nothing is written and nothing is checked beyond the rules.
 //
-// Apply sends the preview's text track:
-//     QTText(BuildTextTrackSettings(window.NthTrack, window));
-// the batch run the track that it found in the movie being stamped:
-//     QTText(BuildTextTrackSettings(textTrack, window));
+// Apply sends the preview's text track, the batch run the track that it found
+// in the movie being stamped:
+//     const QStringList settings = BuildTextTrackSettings(window.NthTrack, window);
+//     QTText(QVariantList(settings.cbegin(), settings.cend()));
 QStringList BuildTextTrackSettings(qint32 trackNumber, const Window1 &window);

@@ -11,7 +11,9 @@ QWidget &SetUpDialog(QMainWindow &dialog, QSize contentSize, const QString &titl
                      std::optional<QPoint> offset)
 {
     dialog.setAttribute(Qt::WA_DeleteOnClose);
-    dialog.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A close box and a minimise box, no maximise box.
+    dialog.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowMinimizeButtonHint);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowTitle(TheApp().AppTitle + titleSuffix);
     QWidget &content = SetUpContent(dialog, contentSize);
@@ -29,13 +31,4 @@ QWidget &SetUpDialog(QMainWindow &dialog, QSize contentSize, const QString &titl
         PlaceAboveOwner(dialog, *owner);
     }
     return content;
-}
-
-void AddCloseAndMinimiseBoxes(QMainWindow &dialog)
-{
-    // New frame flags make a new native window, which the platform may place
-    // anew.
-    const QPoint place = ContentPosition(dialog);
-    dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    MoveContentTo(dialog, place.x(), place.y());
 }

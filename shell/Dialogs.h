@@ -10,8 +10,9 @@ class QMainWindow;
 class QWidget;
 
 // Sets up a dialog window (see widgets/WindowBuilder.h for its controls): a
-// movable modal window with a content area of the given size, titled with
-// the application's title followed by the suffix, showing the shared menus
+// movable modal window with a close box and a minimise box and a content
+// area of the given size, titled with the application's title followed by
+// the suffix, showing the shared menus
 // with the secondary windows' rule (the eleven items disabled while it is in
 // front). It is placed over its owner, by default the main window: its top
 // edge 56 pixels above the owner's, centred on it horizontally; or with its
@@ -19,7 +20,3 @@ class QWidget;
 // closed. Returns the content area to build the controls into.
 QWidget &SetUpDialog(QMainWindow &dialog, QSize contentSize, const QString &titleSuffix,
                      const QWidget *owner = nullptr, std::optional<QPoint> offset = std::nullopt);
-
-// Gives a dialog set up as above a close box and a minimise box in its title
-// bar, keeping its place. Closing it by the box discards it like any close.
-void AddCloseAndMinimiseBoxes(QMainWindow &dialog);

@@ -92,7 +92,6 @@ void Window4::Layout()
 {
     setObjectName(QStringLiteral("Window4"));
     SetUpDialog(*this, {ContentWidth, ContentHeight}, QStringLiteral(": Editing tracks"));
-    AddCloseAndMinimiseBoxes(*this);
 }
 
 void Window4::CreateControls()

@@ -62,7 +62,6 @@ void Window4b::Layout()
     setObjectName(QStringLiteral("Window4b"));
     const QPoint offset(int((Window4::ContentWidth - ContentWidth) / 2.0), 0);
     SetUpDialog(*this, {ContentWidth, ContentHeight}, QString(), editor, offset);
-    AddCloseAndMinimiseBoxes(*this);
 }
 
 void Window4b::CreateControls()

@@ -141,13 +141,14 @@ public:
 
     void Run()
     {
+        packet_.reset(av_packet_alloc());
         OpenVideo();
         if (settings_.sound)
             OpenSound();
         OpenOutput();
         Packet packet(av_packet_alloc());
         Frame decoded(av_frame_alloc());
-        if (!packet || !decoded)
+        if (!packet || !decoded || !packet_)
             throw MovieError("there is not enough memory");
         int read;
         while ((read = av_read_frame(in_, packet.get())) >= 0) {
@@ -501,9 +502,7 @@ private:
         const int sent = avcodec_send_frame(encoder, frame);
         if (sent < 0 && sent != AVERROR_EOF)
             throw MovieError("it cannot be encoded (" + FfmpegErrorText(sent) + ")");
-        AVPacket *packet = packet_ ? packet_.get() : (packet_.reset(av_packet_alloc()), packet_.get());
-        if (!packet)
-            throw MovieError("there is not enough memory");
+        AVPacket *packet = packet_.get();
         int received;
         while ((received = avcodec_receive_packet(encoder, packet)) >= 0) {
             if (encoder == videoEncoder_.get() && packet->duration <= 0)
@@ -565,7 +564,7 @@ private:
     AVFormatContext *out_ = nullptr;
     AVStream *videoOut_ = nullptr;
     AVStream *soundOut_ = nullptr;
-    Packet packet_;
+    Packet packet_; // the encoders' packets on their way to the writer
     double reported_ = -1;
 };
 

@@ -50,18 +50,6 @@ class TestPresetChooser : public QObject
 private slots:
     void initTestCase() { UseBuiltPictures(); }
 
-    void screenComponents()
-    {
-        QCOMPARE(ScreenComponent("65535"), 255);
-        QCOMPARE(ScreenComponent("13107"), 114);
-        QCOMPARE(ScreenComponent("0"), 0);
-        QCOMPARE(ScreenComponent(""), 0);
-        QCOMPARE(ScreenComponent("blue"), 0);
-        QCOMPARE(ScreenComponent("-9"), 0);
-        QCOMPARE(ScreenComponent("99999"), 255);
-        QCOMPARE(ScreenComponent("400 "), 20);
-    }
-
     void summaryShowsTheStoredPreset_data()
     {
         QTest::addColumn<Style>("style");

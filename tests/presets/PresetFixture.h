@@ -94,6 +94,15 @@ public:
     // The group is enabled while a preview is live; Save needs it.
     void EnableEditor() { window->Find<QWidget>("GroupBoxA1")->setEnabled(true); }
 
+    // The scripts run so far, less the window counts that the preview
+    // watcher asks for on every tick.
+    QList<int> ScriptsRun() const
+    {
+        QList<int> scripts = runner.Scripts();
+        scripts.removeAll(ScriptNumber::QTWinCount);
+        return scripts;
+    }
+
     ShellFixture shell;
     RecordingScriptRunner runner;
     RecordingMessageBox boxes;

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTimer>
 
 using MovieFixtures::ReadAll;
@@ -127,6 +128,39 @@ private slots:
         QCOMPARE(QDir(TheApp().dFdr11).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"Preview.mov"});
         QVERIFY(QFileInfo(f.PreviewFile()).isDir());
+    }
+
+    // A copy stopped on its way (the window goes, the program quits) leaves
+    // the target as it was and no temporary file.
+    void aStoppedCopyLeavesNothing()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("large.mov");
+        // 60 MiB of raw video: many steps of the copy.
+        const auto made = MovieFixtures::Run("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                                                        "testsrc=size=640x480:rate=25:duration=4", "-c:v", "rawvideo",
+                                                        "-pix_fmt", "uyvy422", source});
+        QCOMPARE(made.exitCode, 0);
+        QDir().mkpath(dir.filePath("Preview"));
+        const QString target = dir.filePath("Preview/Preview.mov");
+        MovieFixtures::WriteAll(target, "the old preview");
+
+        PreviewCopy copy;
+        QSignalSpy finished(&copy, &PreviewCopy::Finished);
+        QVERIFY(copy.Start(source, target));
+        copy.Stop();
+        QVERIFY(!copy.IsRunning());
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(ReadAll(target), QByteArray("the old preview"));
+        QCOMPARE(QDir(dir.filePath("Preview")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Preview.mov"});
+
+        // The next copy runs to its end.
+        QVERIFY(copy.Start(source, target));
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(QFileInfo(target).size(), QFileInfo(source).size());
     }
 
     // Preview.mov left from an earlier run: "Set last" is offered, "Set" only

@@ -29,7 +29,9 @@ private slots:
         QCOMPARE(content.size(), QSize(400, 300));
         QCOMPARE(dialog->windowTitle(), "Tambrelix: Editing tracks");
         QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
-        QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
         // (760 - 400) / 2 = 180 to the right of the main window, 56 above it.
         QCOMPARE(ContentPosition(*dialog), QPoint(301 + 180, 200 - 56));
 
@@ -60,20 +62,6 @@ private slots:
         QCOMPARE(dialog->windowTitle(), "Tambrelix");
         QCOMPARE(ContentPosition(*dialog), QPoint(200, 70));
         delete dialog;
-    }
-
-    void closeAndMinimiseBoxesKeepThePlace()
-    {
-        ShellFixture fixture;
-        QMainWindow dialog;
-        SetUpDialog(dialog, {260, 110}, "");
-        const QPoint place = ContentPosition(dialog);
-        AddCloseAndMinimiseBoxes(dialog);
-        QVERIFY(dialog.windowFlags() & Qt::WindowCloseButtonHint);
-        QVERIFY(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
-        QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
-        QCOMPARE(ContentPosition(dialog), place);
     }
 };
 
