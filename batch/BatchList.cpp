@@ -7,35 +7,20 @@
 #include "platform/desktop/PictureLoader.h"
 #include "shell/FileTypes.h"
 #include "shell/MovieFiles.h"
+#include "widgets/FileDrop.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QUrl>
 
 namespace {
 
 // The path text of a row whose file is there, and of one whose file is gone.
 const QColor PresentColor(0, 0, 0);
 const QColor MissingColor(0x99, 0x99, 0x99);
-
-// The dropped items that are files of the accepted movie types, in the drag's order.
-QStringList AcceptedFiles(const QMimeData *drag)
-{
-    QStringList files;
-    if (drag == nullptr)
-        return files;
-    for (const QUrl &url : drag->urls()) {
-        if (url.isLocalFile() && FileTypes::IsAccepted(url.toLocalFile()))
-            files.append(url.toLocalFile());
-    }
-    return files;
-}
 
 } // namespace
 
@@ -63,37 +48,12 @@ void BatchList::ListboxB1_Open()
 {
     QTreeWidget &list = List();
     list.setAcceptDrops(true);
-    list.viewport()->installEventFilter(this);
+    auto *drop = new FileDrop(*list.viewport(), &FileTypes::IsAccepted);
+    connect(drop, &FileDrop::DropObject, this, &BatchList::ListboxB1_DropObject);
     list.header()->setSectionsClickable(false);
     list.setSortingEnabled(false);
     for (int column : {BatchColumn::Duration, BatchColumn::Width, BatchColumn::Height})
         list.headerItem()->setTextAlignment(column, Qt::AlignCenter);
-}
-
-bool BatchList::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (AcceptedFiles(drag->mimeData()).isEmpty())
-            drag->ignore();
-        else
-            drag->acceptProposedAction();
-        return true;
-    }
-    case QEvent::Drop: {
-        auto *drop = static_cast<QDropEvent *>(event);
-        const QStringList files = AcceptedFiles(drop->mimeData());
-        if (files.isEmpty())
-            return true;
-        drop->acceptProposedAction();
-        ListboxB1_DropObject(files);
-        return true;
-    }
-    default:
-        return QObject::eventFilter(watched, event);
-    }
 }
 
 void BatchList::ListboxB1_DropObject(const QStringList &paths)

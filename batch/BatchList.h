@@ -42,9 +42,6 @@ public:
     void ClearButtonB1_Action();
     void TimerB1_Action();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     bool AddMovie(const QString &path);
     static void ShowMyFolder(const QString &path);

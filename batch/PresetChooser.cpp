@@ -47,6 +47,12 @@ PresetChooser::PresetChooser(Window1 &window, Database &database)
     : QObject(&window), window(window), database(database)
 {
     setObjectName(QStringLiteral("PresetChooser"));
+    // The chosen preset's text cannot be edited here, yet reads black on white.
+    auto &text = *window.Find<QLineEdit>(QStringLiteral("TextFieldB0"));
+    QPalette blackOnWhite = text.palette();
+    blackOnWhite.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    blackOnWhite.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
+    text.setPalette(blackOnWhite);
 }
 
 void PresetChooser::PopupMenuB1_Change()

@@ -1,9 +1,9 @@
 #include "widgets/Canvas.h"
 
-#include <QMimeData>
+#include "widgets/FileDrop.h"
+
 #include <QMouseEvent>
 #include <QPainter>
-#include <QUrl>
 
 Canvas::Canvas(QWidget *parent) : QWidget(parent)
 {
@@ -43,33 +43,7 @@ void Canvas::leaveEvent(QEvent *)
 
 void Canvas::AcceptFileDrop(std::function<bool(const QString &)> accepts)
 {
-    acceptsFile = std::move(accepts);
-    setAcceptDrops(true);
-}
-
-QStringList Canvas::AcceptedFiles(const QMimeData *data) const
-{
-    QStringList paths;
-    if (!acceptsFile || data == nullptr)
-        return paths;
-    for (const QUrl &url : data->urls()) {
-        if (url.isLocalFile() && acceptsFile(url.toLocalFile()))
-            paths.append(url.toLocalFile());
-    }
-    return paths;
-}
-
-void Canvas::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!AcceptedFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void Canvas::dropEvent(QDropEvent *event)
-{
-    const QStringList paths = AcceptedFiles(event->mimeData());
-    if (paths.isEmpty())
-        return;
-    event->acceptProposedAction();
-    emit DropObject(paths);
+    delete fileDrop;
+    fileDrop = new FileDrop(*this, std::move(accepts));
+    connect(fileDrop, &FileDrop::DropObject, this, &Canvas::DropObject);
 }

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class QMimeData;
+class FileDrop;
 
 // A canvas: a control that draws its backdrop picture at its top left corner.
 // Where the picture has no pixels, whatever lies behind the canvas shows.
@@ -41,12 +41,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
-    QStringList AcceptedFiles(const QMimeData *data) const;
-
     QPixmap backdrop;
-    std::function<bool(const QString &)> acceptsFile;
+    FileDrop *fileDrop = nullptr;
 };

@@ -3,20 +3,32 @@
 #include <QImage>
 #include <QWidget>
 
-// Shows one composed movie frame at its natural size.
+#include <functional>
+
+// Shows one composed movie frame at its natural size. The frame is composed
+// by its source only when it is painted or asked for, so a window that is
+// opened, edited and closed before it is ever drawn (as in a batch run)
+// decodes nothing of its movie.
 class MovieView : public QWidget
 {
     Q_OBJECT
 
 public:
+    using Source = std::function<QImage()>;
+
     explicit MovieView(QWidget *parent = nullptr);
 
-    void SetImage(const QImage &image);
-    const QImage &Image() const { return image_; }
+    void SetSource(Source source);
+    // The frame changed; `size` is what it will measure.
+    void Invalidate(QSize size);
+    // The frame as shown, composed now if it changed since.
+    const QImage &Image() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QImage image_;
+    Source source_;
+    mutable QImage image_;
+    mutable bool stale_ = true;
 };

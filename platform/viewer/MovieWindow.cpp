@@ -48,6 +48,7 @@ MovieWindow::MovieWindow(EditableMovie movie, QWidget *parent)
     connect(playButton_, &QPushButton::clicked, this, [this] { IsPlaying() ? Pause() : Play(); });
     connect(slider_, &QSlider::valueChanged, this, [this](int milliseconds) { ShowTime(milliseconds / 1000.0); });
     connect(playback_, &QTimer::timeout, this, &MovieWindow::Step);
+    view_->SetSource([this] { return Compose(); });
 
     SetMovie(std::move(movie));
 }
@@ -64,7 +65,11 @@ void MovieWindow::SetMovie(EditableMovie movie)
     setWindowTitle(QFileInfo(movie_.Path()).fileName());
     slider_->setRange(0, int(std::lround(std::max(0.0, movie_.Duration()) * 1000)));
     frame_ = FrameLayout(movie_);
-    ShowTime(0);
+    position_ = 0;
+    const QSignalBlocker blocker(slider_);
+    slider_->setValue(0);
+    picturePending_ = true;
+    ShowFrame();
 }
 
 void MovieWindow::ReloadTracks()
@@ -78,6 +83,7 @@ void MovieWindow::ShowTime(double seconds)
     position_ = std::clamp(seconds, 0.0, std::max(0.0, movie_.Duration()));
     // A movie without picture (sound only) shows its text tracks alone.
     frame_.picture = pictures_->Picture(position_, nullptr);
+    picturePending_ = false;
     const QSignalBlocker blocker(slider_);
     slider_->setValue(int(std::lround(position_ * 1000)));
     ShowFrame();
@@ -85,13 +91,28 @@ void MovieWindow::ShowTime(double seconds)
 
 void MovieWindow::ShowFrame()
 {
-    view_->SetImage(frame_.Compose());
+    view_->Invalidate(frame_.Canvas().size());
+}
+
+QImage MovieWindow::Compose()
+{
+    if (picturePending_) {
+        frame_.picture = pictures_->Picture(position_, nullptr);
+        picturePending_ = false;
+    }
+    return frame_.Compose();
+}
+
+QImage MovieWindow::RenderedFrame() const
+{
+    return view_->Image();
 }
 
 void MovieWindow::Play()
 {
-    if (position_ >= movie_.Duration())
-        ShowTime(0);
+    // Playing decodes on from the picture shown, so that one comes first.
+    if (position_ >= movie_.Duration() || picturePending_)
+        ShowTime(position_ >= movie_.Duration() ? 0 : position_);
     playback_->start();
     playButton_->setText(tr("Pause"));
 }

@@ -37,7 +37,7 @@ public:
     void ShowTime(double seconds);
     double Position() const { return position_; }
     // The frame shown now, composed as the window draws it.
-    QImage RenderedFrame() const { return frame_.Compose(); }
+    QImage RenderedFrame() const;
     // The decoder of the movie's pictures, kept open while the window shows
     // that movie.
     const PictureDecoder &Pictures() const { return *pictures_; }
@@ -60,11 +60,14 @@ protected:
 private:
     void Step();
     void ShowFrame();
+    QImage Compose();
 
     EditableMovie movie_;
     MovieFrame frame_;
     std::unique_ptr<PictureDecoder> pictures_;
     double position_ = 0;
+    // The picture at position_ is decoded only once the frame is drawn.
+    bool picturePending_ = false;
     bool failed_ = false;
     MovieView *view_ = nullptr;
     QPushButton *playButton_ = nullptr;

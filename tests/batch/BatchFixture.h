@@ -2,11 +2,11 @@
 
 #include "batch/Batch.h"
 #include "batch/BatchList.h"
-#include "platform/desktop/FileManager.h"
 #include "platform/desktop/PictureLoader.h"
 #include "tests/platform/movie/MovieFixtures.h"
 #include "tests/presets/PresetFixture.h"
 #include "tests/support/BuiltResources.h"
+#include "tests/support/RecordingFileManager.h"
 #include "tests/support/DropFiles.h"
 
 #include <QApplication>
@@ -23,20 +23,6 @@ inline void UseBuiltPictures()
     UseBuiltResources();
     PictureLoader::Resources();
 }
-
-// Records what the file manager is asked to show, while it lives.
-class RecordingFileManager : public FileManager
-{
-public:
-    RecordingFileManager() { InstallFileManager(this); }
-    ~RecordingFileManager() override { InstallFileManager(nullptr); }
-
-    void ShowItem(const QString &path) override { shown.append(path); }
-    void OpenFolder(const QString &path) override { opened.append(path); }
-
-    QStringList shown;
-    QStringList opened;
-};
 
 // The preset fixture's main window with the "Save/Export" page attached, a
 // folder of copied test movies, and the file manager recorded.

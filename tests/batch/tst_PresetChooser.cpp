@@ -94,6 +94,9 @@ private slots:
         QCOMPARE(SwatchColour(f, "CanvasColorB12"), background);
         QCOMPARE(f.Text("TextFieldB0"), " Stamp me ");
         QCOMPARE(f.Field("TextFieldB0").toolTip(), " Stamp me ");
+        QVERIFY(!f.Field("TextFieldB0").isEnabled());
+        QCOMPARE(f.Field("TextFieldB0").palette().color(QPalette::Disabled, QPalette::Text), QColor(Qt::black));
+        QCOMPARE(f.Field("TextFieldB0").palette().color(QPalette::Disabled, QPalette::Base), QColor(Qt::white));
         // The same preset is now loaded in the editor.
         QCOMPARE(SelectedRow(f.List()), 1);
         QCOMPARE(f.Text("TextFieldA1"), " Stamp me ");

@@ -1,4 +1,5 @@
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/RecordingFileManager.h"
 #include "tests/support/RecordingMessageBox.h"
 #include "tests/support/Captions.h"
 #include "tests/support/RecordingScriptRunner.h"
@@ -25,17 +26,6 @@
 #include <QTimer>
 
 namespace {
-
-class RecordingFileManager : public FileManager
-{
-public:
-    RecordingFileManager() { InstallFileManager(this); }
-    ~RecordingFileManager() override { InstallFileManager(nullptr); }
-    void ShowItem(const QString &path) override { shown.append(path); }
-    void OpenFolder(const QString &path) override { opened.append(path); }
-    QStringList shown;
-    QStringList opened;
-};
 
 class ScriptedFolderChooser : public FolderChooser
 {

@@ -111,6 +111,23 @@ private slots:
         QCOMPARE(probe.out.trimmed(), tag);
     }
 
+    // A batch run opens, styles and saves a movie before its window is ever
+    // drawn: its picture is never decoded. Drawing decodes it.
+    void aMovieIsDecodedOnlyWhenItsFrameIsDrawn()
+    {
+        Viewer viewer;
+        viewer.OpenWithText(MovieFixtures::CopyFrom(VIEWER_FIXTURES, dir, "green.mov"), "x");
+        viewer.ApplyTextSettings(RedOnBlue(2));
+        viewer.TurnTrack(2, Viewer::Turn::FlipVertically);
+        MovieWindow *window = viewer.FrontWindow();
+        QCOMPARE(window->Pictures().Opens(), 0);
+        QVERIFY(IsGreen(window->RenderedFrame().pixelColor(5, 5)));
+        QCOMPARE(window->Pictures().Opens(), 1);
+        viewer.CloseSave();
+        QCOMPARE(viewer.WindowCount(), 0);
+        QCOMPARE(viewer.TakeFailures(), QStringList());
+    }
+
     void aWindowTheUserClosesLeavesTheCount()
     {
         Viewer viewer;

@@ -1,0 +1,386 @@
+// What a batch run costs beside what its stamps cost. Over a set of movies of
+// mixed kinds and sizes, one of 1 GiB, made at start in a temporary folder,
+// it drives the real run (the batch button of a real main window, the
+// compiled scripts and the viewer) and prints for each movie, as medians:
+// the run's time for that movie, the movie engine's stamp alone, and an
+// ffmpeg remux adding a text track; beside them the physical floors (writing
+// the new header and flushing twice; copying the file) and the bytes each
+// step read. It also drops 500 files on the batch list and prints what the
+// listing read per file.
+//
+// Goals: the run within 2 x the engine's stamps; the remux at least 100 x
+// slower than the run over the set; a drop reads headers, not media.
+//
+// Usage: tambrelix-bench-batch   (run it from a folder on the disk to measure;
+// it needs about 2.5 GiB there for a while)
+
+#include "app/Startup.h"
+#include "bench/BenchMovies.h"
+#include "batch/BatchList.h"
+#include "mainwindow/ControlSelection.h"
+#include "mainwindow/Window1.h"
+#include "platform/desktop/MessageBox.h"
+#include "platform/desktop/Paths.h"
+#include "platform/movie/EditableMovie.h"
+#include "platform/scripts/CompiledScriptRunner.h"
+#include "platform/scripts/Scripts.h"
+#include "platform/viewer/TextTrackSettings.h"
+#include "platform/viewer/Viewer.h"
+#include "presets/PresetTable.h"
+#include "presets/TextTrackSettingsBuilder.h"
+#include "shell/App.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRuns = 9;
+const QString kWatermark = QStringLiteral("(c) Tambrelix benchmark");
+
+QTextStream out(stdout);
+
+// Bytes this process has read through system calls so far.
+qint64 BytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
+
+struct Timing
+{
+    double milliseconds = 0;
+    qint64 bytesRead = 0;
+    double cpuMilliseconds = 0; // the processor's share, without waiting for the disk
+};
+
+double CpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+Timing Measure(const std::function<void()> &work)
+{
+    const qint64 before = BytesRead();
+    const double cpu = CpuMilliseconds();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return {timer.nsecsElapsed() / 1e6, BytesRead() - before, CpuMilliseconds() - cpu};
+}
+
+// The median of several timings, with the bytes read by the median one.
+Timing Median(std::vector<Timing> timings)
+{
+    std::sort(timings.begin(), timings.end(),
+              [](const Timing &one, const Timing &other) { return one.milliseconds < other.milliseconds; });
+    return timings[timings.size() / 2];
+}
+
+Timing Median(int runs, const std::function<void()> &work, const std::function<void()> &between = {})
+{
+    std::vector<Timing> timings;
+    for (int run = 0; run < runs; ++run) {
+        timings.push_back(Measure(work));
+        if (between)
+            between();
+    }
+    return Median(timings);
+}
+
+// The set: small movies of each kind the batch takes and a larger H.264 one;
+// the 1 GiB one is made apart, from raw pictures at the disk's speed.
+struct TestMovie
+{
+    QString name;
+    QStringList arguments;
+};
+
+QList<TestMovie> MovieSet()
+{
+    const QStringList small{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=10",
+                            "-f", "lavfi", "-i", "sine=duration=10"};
+    const QStringList h264{"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"};
+    return {
+        {"small.mov", small + h264 + QStringList{"-c:a", "aac"}},
+        {"small.mp4", small + h264 + QStringList{"-c:a", "aac", "-movflags", "+faststart"}},
+        {"small.3gp", small + QStringList{"-c:v", "mpeg4", "-c:a", "aac", "-ar", "16000", "-ac", "1"}},
+        {"small.m4v", small + h264 + QStringList{"-an"}},
+        {"hd.mp4", QStringList{"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25:duration=30", "-f", "lavfi",
+                               "-i", "sine=duration=30"}
+                       + h264 + QStringList{"-c:a", "aac"}},
+    };
+}
+
+// The least that an in-place stamp must do: append a header of that size to
+// the file, flush, retype four bytes, flush again.
+double FloorMilliseconds(const QString &folder, qint64 headerBytes)
+{
+    const QString scratch = QDir(folder).filePath("floor.bin");
+    const QByteArray header(headerBytes, 'h');
+    return Median(kRuns, [&] {
+               const int file = ::open(QFile::encodeName(scratch).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+               if (::write(file, header.constData(), header.size()) < 0 || ::fsync(file) != 0
+                   || ::pwrite(file, "free", 4, 0) < 0 || ::fsync(file) != 0)
+                   QTextStream(stderr) << "the floor's scratch file cannot be written" << Qt::endl;
+               ::close(file);
+           })
+        .milliseconds;
+}
+
+// Written files reach the disk, as a stamp's do, before their time is taken.
+void Flush(const QString &path)
+{
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    ::fsync(file);
+    ::close(file);
+}
+
+double CopyMilliseconds(const QString &movie, const QString &copy)
+{
+    return Median(3, [&] {
+               QFile::remove(copy);
+               QFile::copy(movie, copy);
+               Flush(copy);
+           })
+        .milliseconds;
+}
+
+// Subtitles lasting the whole movie, for the remux.
+QString Subtitles(const QString &folder, const QString &movie)
+{
+    EditableMovie opened;
+    opened.Open(movie);
+    const int milliseconds = int(opened.Duration() * 1000);
+    const QString path = QDir(folder).filePath("stamp.srt");
+    QFile srt(path);
+    srt.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    srt.write(QStringLiteral("1\n00:00:00,000 --> %1:%2:%3,%4\n")
+                  .arg(milliseconds / 3600000, 2, 10, QChar('0'))
+                  .arg(milliseconds / 60000 % 60, 2, 10, QChar('0'))
+                  .arg(milliseconds / 1000 % 60, 2, 10, QChar('0'))
+                  .arg(milliseconds % 1000, 3, 10, QChar('0'))
+                  .toUtf8()
+              + kWatermark.toUtf8() + "\n");
+    return path;
+}
+
+// Drops files on the list as the file manager would.
+void Drop(QWidget &area, const QStringList &paths)
+{
+    QMimeData drag;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    drag.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&area, &enter);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&area, &drop);
+}
+
+// The offscreen platform's remarks on every window the viewer opens.
+void QuietWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtWarningMsg && type != QtDebugMsg && type != QtInfoMsg)
+        QTextStream(stderr) << message << Qt::endl;
+}
+
+class SilentMessages : public MessageBoxPresenter
+{
+public:
+    void Show(const QString &text) override { QTextStream(stderr) << "message: " << text << Qt::endl; }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir folder(QDir::current().filePath("tambrelix-bench-XXXXXX"));
+    if (!folder.isValid())
+        return 1;
+    qputenv("XDG_DATA_HOME", QDir(folder.path()).filePath("home").toUtf8());
+    App app(argc, argv);
+    qInstallMessageHandler(QuietWarnings);
+
+    Viewer viewer;
+    CompiledScriptRunner runner;
+    RegisterScripts(runner, viewer, [](Rgb16 start) { return start; });
+    InstallScriptRunner(&runner);
+    SilentMessages messages;
+    InstallMessageBoxPresenter(&messages);
+    Startup(app);
+    OpenApplication(app);
+    if (!app.myDB2)
+        return 1;
+    Window1 &window = Window1::Instance();
+    PresetTable(*app.myDB2).InsertNew("Benchmark", kWatermark, QDateTime::currentDateTime(), 1);
+    window.Press("UpdateButton1");
+    SelectRow(*window.Find<QComboBox>("PopupMenuB1"), 1);
+    auto &list = *window.Find<QTreeWidget>("ListboxB1");
+    auto &batchButton = *window.Find<QPushButton>("SaveBevelB1");
+
+    QStringList movies;
+    for (const TestMovie &movie : MovieSet()) {
+        out << "Making " << movie.name << "..." << Qt::endl;
+        const QString path = folder.filePath(movie.name);
+        if (!RunFfmpeg(movie.arguments + QStringList{path}))
+            return 1;
+        Flush(path);
+        movies.append(path);
+    }
+    out << "Making 1GiB.mov..." << Qt::endl;
+    movies.append(folder.filePath("1GiB.mov"));
+    if (!MakeMovie(movies.last(), 1024))
+        return 1;
+    Flush(movies.last());
+
+    // Dropping 500 files: links to the movies of the set, listed from their headers.
+    QStringList drop;
+    for (int index = 0; index < 500; ++index) {
+        const QString &movie = movies[index % movies.size()];
+        const QString link = folder.filePath(QStringLiteral("link%1.%2").arg(index).arg(QFileInfo(movie).suffix()));
+        QFile::link(movie, link);
+        drop.append(link);
+    }
+    qint64 dropBytes = 0;
+    for (const QString &link : drop)
+        dropBytes += QFileInfo(link).size();
+    const Timing listing = Median(3, [&] { Drop(*list.viewport(), drop); }, [&] { list.clear(); });
+    out << Qt::endl
+        << QStringLiteral("Dropping 500 files: %1 ms in all, %2 ms and %3 bytes read a file (the files hold %4 bytes "
+                          "a file; 1/%5 of it read)")
+               .arg(listing.milliseconds, 0, 'f', 0)
+               .arg(listing.milliseconds / 500, 0, 'f', 2)
+               .arg(listing.bytesRead / 500)
+               .arg(dropBytes / 500)
+               .arg(dropBytes / std::max<qint64>(listing.bytesRead, 1))
+        << Qt::endl;
+    for (const QString &link : drop)
+        QFile::remove(link);
+
+    Drop(*list.viewport(), movies);
+    if (list.topLevelItemCount() != movies.size())
+        return 1;
+
+    out << Qt::endl
+        << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+               .arg("movie", -10)
+               .arg("MiB", 6)
+               .arg("header", 8)
+               .arg("run ms", 9)
+               .arg("read", 10)
+               .arg("stamp ms", 9)
+               .arg("floor ms", 9)
+               .arg("remux ms", 9)
+               .arg("copy ms", 9)
+        << QStringLiteral("   run/stamp  remux/run  cpu: run  stamp")
+        << Qt::endl;
+    double runTotal = 0;
+    double stampTotal = 0;
+    double remuxTotal = 0;
+    for (int row = 0; row < movies.size(); ++row) {
+        const QString &path = movies[row];
+        for (int other = 0; other < list.topLevelItemCount(); ++other)
+            list.topLevelItem(other)->setCheckState(BatchColumn::Path, other == row ? Qt::Checked : Qt::Unchecked);
+        const qint64 headerBytes = [&] {
+            // The bytes a stamp appends: the new header, the text and the box heads.
+            const qint64 before = QFileInfo(path).size();
+            EditableMovie probe;
+            probe.Open(path);
+            probe.AddTextTrack(kWatermark, DefaultTextTrackProperties(probe.PictureSize()));
+            probe.Save();
+            return QFileInfo(path).size() - before;
+        }();
+
+        // The run and the engine's stamp take turns, so that both meet the
+        // disk in the same state.
+        const QStringList settings = BuildTextTrackSettings(1, window);
+        std::vector<Timing> runs;
+        std::vector<Timing> stamps;
+        for (int turn = 0; turn < kRuns; ++turn) {
+            runs.push_back(Measure([&] {
+                batchButton.setEnabled(true);
+                batchButton.click();
+            }));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            stamps.push_back(Measure([&] {
+                EditableMovie movie;
+                movie.Open(path);
+                TextTrackProperties properties = DefaultTextTrackProperties(movie.PictureSize());
+                movie.AddTextTrack(kWatermark, properties);
+                ApplyTextTrackSettings(settings, properties);
+                movie.SetTextProperties(movie.TrackCount(), properties);
+                movie.Save();
+            }));
+        }
+        const Timing run = Median(runs);
+        const Timing stamp = Median(stamps);
+
+        const QString remuxed = folder.filePath("remux." + QFileInfo(path).suffix());
+        const QString srt = Subtitles(folder.path(), path);
+        const Timing remux = Median(3, [&] {
+            if (RunFfmpeg({"-i", path, "-i", srt, "-map", "0", "-map", "1", "-c", "copy", "-c:s", "mov_text", remuxed}))
+                Flush(remuxed);
+        });
+        const double copy = CopyMilliseconds(path, remuxed);
+        QFile::remove(remuxed);
+        const double floor = FloorMilliseconds(folder.path(), headerBytes);
+
+        runTotal += run.milliseconds;
+        stampTotal += stamp.milliseconds;
+        remuxTotal += remux.milliseconds;
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                   .arg(QFileInfo(path).fileName(), -10)
+                   .arg(QFileInfo(path).size() / 1048576.0, 6, 'f', 1)
+                   .arg(headerBytes, 8)
+                   .arg(run.milliseconds, 9, 'f', 2)
+                   .arg(run.bytesRead, 10)
+                   .arg(stamp.milliseconds, 9, 'f', 2)
+                   .arg(floor, 9, 'f', 2)
+                   .arg(remux.milliseconds, 9, 'f', 1)
+                   .arg(copy, 9, 'f', 1)
+            << QStringLiteral("   %1  %2  %3 %4")
+                   .arg(run.milliseconds / stamp.milliseconds, 9, 'f', 2)
+                   .arg(remux.milliseconds / run.milliseconds, 9, 'f', 1)
+                   .arg(run.cpuMilliseconds, 9, 'f', 2)
+                   .arg(stamp.cpuMilliseconds, 6, 'f', 2)
+            << Qt::endl;
+    }
+    out << Qt::endl
+        << QStringLiteral("Over the set: run / engine stamps x%1 (goal 2 or less); remux / run x%2 (goal 100 or more)")
+               .arg(runTotal / stampTotal, 0, 'f', 2)
+               .arg(remuxTotal / runTotal, 0, 'f', 1)
+        << Qt::endl;
+    InstallMessageBoxPresenter(nullptr);
+    InstallScriptRunner(nullptr);
+    return 0;
+}
