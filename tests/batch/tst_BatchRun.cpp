@@ -2,6 +2,7 @@
 #include "player/ScriptItems.h"
 #include "presets/TextTrackSettingsBuilder.h"
 #include "tests/batch/BatchFixture.h"
+#include "widgets/TabPanel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -172,6 +173,25 @@ private slots:
         f.runner.Answer(N::QTTrackType, "video,text");
         f.Run();
         QCOMPARE(Log(f.runner).mid(4), transforms + QStringList({"QTCloseSave", "QTCloseAll"}));
+    }
+
+    // Back on "Save/Export", the stored preset is stamped, not what was
+    // edited on "Create/Edit" and never saved.
+    void unsavedEditsAreNotStamped()
+    {
+        RunFixture f({{"TXSize", "24"}, {"TRFlipV", "1"}});
+        f.Drop({f.Movie("h264_aac.mov")});
+        f.Check(0);
+        auto &pages = *f.window->Find<TabPanel>("TabPanel1");
+        pages.SetValue(1);
+        pages.SetValue(0);
+        f.Field("ValueFieldA2").setText("99");
+        f.Box("CheckBoxAT2").setChecked(false);
+        pages.SetValue(1);
+        f.runner.Answer(N::QTTrackType, "video,text");
+        f.Run();
+        QCOMPARE(Texts(f.runner.ParametersOf(N::QTText)).value(19), "24");
+        QCOMPARE(Log(f.runner).mid(3), QStringList({"QTText(2)", "QTTextF2(2)", "QTCloseSave", "QTCloseAll"}));
     }
 
     void watermarkTextGoesToTheClipboardAsItStands()
