@@ -105,6 +105,20 @@ bool HasOnlyTopLevelBoxes(const TopLevelLayout &layout)
     return true;
 }
 
+// The same inside the movie header: a sample table straight in the header
+// is read by FFmpeg as the last track's, which the new track then becomes.
+bool HasOnlyHeaderBoxes(const Box &moov)
+{
+    static const std::vector<uint32_t> kInHeader = {
+        FourCC("mvhd"), FourCC("trak"), FourCC("udta"), FourCC("iods"), FourCC("meta"), FourCC("free"),
+        FourCC("skip"), FourCC("uuid"), FourCC("ctab"), FourCC("clip"), FourCC("rmra"), FourCC("prfl"),
+    };
+    for (const Box &box : moov.children)
+        if (std::find(kInHeader.begin(), kInHeader.end(), box.type) == kInHeader.end())
+            return false;
+    return true;
+}
+
 // The top-level boxes' ends, to tell whether a packet crosses one.
 bool CrossesABox(const TopLevelLayout &layout, int64_t position, int size, uint64_t fileSize)
 {
@@ -156,6 +170,17 @@ std::optional<Demuxed> Demux(const Bytes &file, const TopLevelLayout &layout)
     return result;
 }
 
+bool SameStreams(const Demuxed &one, const Demuxed &other)
+{
+    if (one.streams.size() != other.streams.size())
+        return false;
+    for (size_t i = 0; i < one.streams.size(); ++i)
+        if (one.streams[i].type != other.streams[i].type || one.streams[i].codec != other.streams[i].codec
+            || one.streams[i].packets != other.streams[i].packets)
+            return false;
+    return true;
+}
+
 [[noreturn]] void Differs(const char *what)
 {
     std::fprintf(stderr, "the stamped movie differs from the input: %s\n", what);
@@ -177,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!document.InPlaceRefusal().empty())
             return 0;
         layout = document.Layout();
-        if (!HasOnlyTopLevelBoxes(layout))
+        if (!HasOnlyTopLevelBoxes(layout) || !HasOnlyHeaderBoxes(document.Moov()))
             return 0;
         MovieEditor(document, source).Apply(AddTextTrackEdit{"fuzz", DefaultTextTrackProperties(QSize(320, 240))});
         stamped = SavedInMemory(file, PlanSave(document, source));
@@ -187,6 +212,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<Demuxed> before = Demux(file, layout);
     if (!before || before->readPastABox)
         return 0;
+    // Bytes after the last whole box are no box: FFmpeg reading anything
+    // from them is FFmpeg reading past a box's end.
+    if (layout.tail == FileTail::CutBox || layout.tail == FileTail::NotABox) {
+        const std::optional<Demuxed> withoutTail =
+            Demux(Bytes(file.begin(), file.begin() + std::ptrdiff_t(layout.tailOffset)), layout);
+        if (!withoutTail || !SameStreams(*withoutTail, *before))
+            return 0;
+    }
     const std::optional<Demuxed> after = Demux(stamped, layout);
     if (!after)
         Differs("FFmpeg cannot read it");
