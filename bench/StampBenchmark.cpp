@@ -1,15 +1,22 @@
-// Stamping a movie in place against the plain alternatives: copying the
-// file, and an FFmpeg remux that adds a subtitle track. For each size of
-// generated movie it prints the time and the bytes written by each, and
-// their ratios. Stamping must cost about the header plus the text.
+// Stamping a movie in place, measured honestly: every figure is taken in
+// this one process, every side flushes what it writes to the disk, and each
+// is the median of several runs. Beside the stamp it prints the physical
+// floor (the same bytes written and flushed once) and the plain alternatives
+// (copying the file, an FFmpeg remux that adds a text track), as ratios.
 //
-// Usage: tambrelix-bench-stamp [SIZE_MIB...]   (default: 100 1024)
-// The movies are made in a temporary folder beside the working directory.
+// Two movies are made in a temporary folder at start: a 2-hour H.264 movie,
+// whose header is several MB, and a 1 GiB movie of raw video. A third part
+// lists the tracks of a movie with 800 tracks.
+//
+// Usage: tambrelix-bench-stamp [RUNS]   (default: 5)
 
 #include "bench/BenchMovies.h"
 #include "platform/movie/EditableMovie.h"
 #include "platform/movie/FileMovieSource.h"
+#include "platform/movie/InPlaceSaver.h"
+#include "platform/movie/MovieEditor.h"
 #include "platform/movie/MovieReader.h"
+#include "platform/movie/SavePlanner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,96 +26,201 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
 #include <unistd.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 namespace {
 
 QTextStream out(stdout);
 
-bool CopyWithSync(const QString &from, const QString &to)
+bool Sync(const QString &path)
 {
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        return false;
-    QFile copy(to);
-    return copy.open(QIODevice::ReadWrite) && ::fsync(copy.handle()) == 0;
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR);
+    const bool synced = descriptor >= 0 && ::fsync(descriptor) == 0;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return synced;
 }
 
-struct Measure
+// The median time of `runs` runs of `step`; `reset` runs untimed before each.
+double Median(int runs, const std::function<bool()> &step, const std::function<void()> &reset = [] {})
 {
-    double seconds = 0;
-    qint64 bytes = 0;
-};
-
-QString Row(const QString &name, const Measure &measure, const Measure &stamp)
-{
-    return QStringLiteral("  %1 %2 s %3 bytes   x%4 time   x%5 bytes")
-        .arg(name, -22)
-        .arg(measure.seconds, 9, 'f', 4)
-        .arg(measure.bytes, 12)
-        .arg(measure.seconds / stamp.seconds, 9, 'f', 1)
-        .arg(double(measure.bytes) / double(stamp.bytes), 10, 'f', 1);
+    std::vector<double> seconds;
+    for (int run = 0; run < runs; ++run) {
+        reset();
+        QElapsedTimer timer;
+        timer.start();
+        if (!step())
+            qFatal("a benchmark step failed");
+        seconds.push_back(timer.nsecsElapsed() / 1e9);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
 }
 
-bool Bench(const QDir &dir, int mebibytes)
+// FFmpeg's muxer rewriting every stream into a new QuickTime file with a
+// text track added, then flushed: what a remux-based stamp costs.
+bool RemuxWithText(const QString &from, const QString &to, double seconds)
 {
-    const QString movie = dir.filePath(QStringLiteral("movie-%1.mov").arg(mebibytes));
-    out << "Generating a " << mebibytes << " MiB movie..." << Qt::endl;
-    if (!MakeMovie(movie, mebibytes))
+    AVFormatContext *input = nullptr;
+    if (avformat_open_input(&input, QFile::encodeName(from).constData(), nullptr, nullptr) < 0)
         return false;
+    avformat_find_stream_info(input, nullptr);
+    AVFormatContext *output = nullptr;
+    avformat_alloc_output_context2(&output, nullptr, "mov", QFile::encodeName(to).constData());
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        AVStream *stream = avformat_new_stream(output, nullptr);
+        avcodec_parameters_copy(stream->codecpar, input->streams[i]->codecpar);
+        stream->codecpar->codec_tag = 0;
+        stream->time_base = input->streams[i]->time_base;
+    }
+    AVStream *text = avformat_new_stream(output, nullptr);
+    text->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
+    text->codecpar->codec_id = AV_CODEC_ID_MOV_TEXT;
+    text->time_base = {1, 1000};
+    bool done = avio_open(&output->pb, QFile::encodeName(to).constData(), AVIO_FLAG_WRITE) >= 0
+                && avformat_write_header(output, nullptr) >= 0;
+    AVPacket *packet = av_packet_alloc();
+    const QByteArray stamp = QByteArray("\0\x0f", 2) + "Benchmark stamp";
+    av_new_packet(packet, int(stamp.size()));
+    std::copy(stamp.begin(), stamp.end(), packet->data);
+    packet->stream_index = text->index;
+    packet->pts = packet->dts = 0;
+    packet->duration = int64_t(seconds * 1000);
+    done = done && av_interleaved_write_frame(output, packet) >= 0;
+    while (done && av_read_frame(input, packet) >= 0) {
+        av_packet_rescale_ts(packet, input->streams[packet->stream_index]->time_base,
+                             output->streams[packet->stream_index]->time_base);
+        packet->pos = -1;
+        done = av_interleaved_write_frame(output, packet) >= 0;
+    }
+    av_packet_free(&packet);
+    done = done && av_write_trailer(output) >= 0;
+    avio_closep(&output->pb);
+    avformat_free_context(output);
+    avformat_close_input(&input);
+    return done && Sync(to);
+}
+
+QString Row(const QString &name, double seconds, double floor)
+{
+    return QStringLiteral("  %1 %2 ms   x%3 the floor").arg(name, -44).arg(seconds * 1000, 10, 'f', 2).arg(seconds / floor, 8, 'f', 2);
+}
+
+// Stamps `movie` in place run after run, putting the file back between runs
+// (untimed), and compares it with its floor and the alternatives.
+bool Bench(const QString &title, const QString &movie, int runs, int slowRuns)
+{
     const qint64 size = QFileInfo(movie).size();
-
-    // Reading the track list reads the header only.
     FileMovieSource source(movie);
     const MovieDocument document = ReadMovieDocument(source);
-    const qint64 headerBytes = qint64(source.BytesRead());
+    const uint64_t headerSize = document.LiveMoov().size;
+    const uint64_t headerOffset = document.LiveMoov().offset;
+    const double duration = document.DurationSeconds();
 
-    // Copying the file (flushed to disk, as the stamp is).
-    const QString copied = dir.filePath("copy.mov");
-    QElapsedTimer timer;
-    timer.start();
-    if (!CopyWithSync(movie, copied))
+    // What a stamp changes lies from the header on; it is put back between runs.
+    QFile file(movie);
+    if (!file.open(QIODevice::ReadWrite))
         return false;
-    const Measure copy{timer.nsecsElapsed() / 1e9, size};
+    file.seek(qint64(headerOffset));
+    const QByteArray pristine = file.read(size - qint64(headerOffset));
+    const auto restore = [&] {
+        file.resize(qint64(headerOffset));
+        file.seek(qint64(headerOffset));
+        file.write(pristine);
+        file.flush();
+        ::fsync(file.handle());
+    };
 
-    // Stamping the copy in place.
-    timer.restart();
-    EditableMovie editable;
-    if (!editable.Open(copied) || !editable.AddTextTrack("Benchmark stamp", DefaultTextTrackProperties(editable.PictureSize()))
-        || !editable.Save()) {
-        QTextStream(stderr) << editable.ErrorString() << Qt::endl;
-        return false;
-    }
-    // Bytes appended plus the four that retire the old header.
-    const Measure stamp{timer.nsecsElapsed() / 1e9, QFileInfo(copied).size() - size + 4};
+    qint64 written = 0;
+    const double stamp = Median(
+        runs,
+        [&] {
+            EditableMovie editable;
+            const bool stamped = editable.Open(movie)
+                                 && editable.AddTextTrack("Benchmark stamp", DefaultTextTrackProperties(editable.PictureSize()))
+                                 && editable.Save();
+            written = QFileInfo(movie).size() - size;
+            return stamped;
+        },
+        restore);
+    restore();
 
-    // FFmpeg adding a subtitle track by remuxing.
-    const QString subtitles = dir.filePath("stamp.srt");
-    QFile srt(subtitles);
-    srt.open(QIODevice::WriteOnly);
-    srt.write(QStringLiteral("1\n00:00:00,000 --> 00:%1:%2,000\nBenchmark stamp\n")
-                  .arg(MovieSeconds(mebibytes) / 60, 2, 10, QChar('0'))
-                  .arg(MovieSeconds(mebibytes) % 60, 2, 10, QChar('0'))
-                  .toUtf8());
-    srt.close();
-    const QString remuxed = dir.filePath("remux.mov");
-    timer.restart();
-    if (!RunFfmpeg({"-i", movie, "-i", subtitles, "-map", "0", "-map", "1", "-c", "copy", "-c:s", "mov_text", remuxed}))
-        return false;
-    const Measure remux{timer.nsecsElapsed() / 1e9, QFileInfo(remuxed).size()};
+    // The floor: the stamp's appended bytes written and flushed once.
+    const QByteArray bytes(written, 'x');
+    const double floor = Median(
+        runs,
+        [&] {
+            file.seek(size);
+            const bool ok = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+            return ok;
+        },
+        [&] { file.resize(size); });
+    file.resize(size);
 
-    out << QStringLiteral("%1 MiB movie (%2 bytes), header read to list %3 tracks: %4 bytes (1/%5 of the file)")
-               .arg(mebibytes)
-               .arg(size)
-               .arg(document.Tracks().size())
-               .arg(headerBytes)
-               .arg(size / std::max<qint64>(headerBytes, 1))
+    const QString copied = movie + ".copy.mov";
+    const double copy = Median(slowRuns, [&] { return QFile::copy(movie, copied) && Sync(copied); },
+                               [&] { QFile::remove(copied); });
+    QFile::remove(copied);
+    const QString remuxed = movie + ".remux.mov";
+    const double remux = Median(slowRuns, [&] { return RemuxWithText(movie, remuxed, duration); },
+                                [&] { QFile::remove(remuxed); });
+    QFile::remove(remuxed);
+
+    out << QStringLiteral("%1: %2 MB, header %3 MB; the stamp writes %4 bytes (medians of %5 runs, %6 for the slow ones)")
+               .arg(title)
+               .arg(size / 1e6, 0, 'f', 1)
+               .arg(headerSize / 1e6, 0, 'f', 2)
+               .arg(written)
+               .arg(runs)
+               .arg(slowRuns)
         << Qt::endl;
-    out << Row("stamp in place", stamp, stamp) << Qt::endl;
-    out << Row("copy the file", copy, stamp) << Qt::endl;
-    out << Row("ffmpeg -c copy + text", remux, stamp) << Qt::endl;
-    for (const QString &file : {movie, copied, remuxed, subtitles})
-        QFile::remove(file);
+    out << Row("floor: the same bytes written, one fsync", floor, floor) << Qt::endl;
+    out << Row("stamp in place (open, add, save: 2 fsyncs)", stamp, floor) << Qt::endl;
+    out << Row("copy the file, one fsync", copy, floor) << Qt::endl;
+    out << Row("FFmpeg remux with a text track, one fsync", remux, floor) << Qt::endl;
+    return true;
+}
+
+// Opening a movie with 800 tracks and listing every one, as the track list does.
+bool BenchManyTracks(const QDir &dir, const QString &movie, int runs)
+{
+    const QString path = dir.filePath("tracks-800.mov");
+    QFile::remove(path);
+    QFile::copy(movie, path);
+    {
+        FileMovieSource source(path);
+        MovieDocument document = ReadMovieDocument(source);
+        MovieEditor editor(document, source);
+        for (int track = 0; track < 800; ++track)
+            editor.Apply(AddTextTrackEdit{"track", DefaultTextTrackProperties(QSize(320, 240))});
+        SavePlan plan = PlanSave(document, source);
+        DiskMovieFileWriter writer(path);
+        SaveInPlace(plan, writer);
+    }
+    int count = 0;
+    const double list = Median(runs, [&] {
+        EditableMovie editable;
+        if (!editable.Open(path))
+            return false;
+        count = editable.TrackCount();
+        double total = 0;
+        for (int number = 1; number <= count; ++number)
+            total += editable.Track(number).duration;
+        return total > 0;
+    });
+    out << QStringLiteral("A movie of %1 tracks: open and list every track: %2 ms (median of %3 runs)")
+               .arg(count)
+               .arg(list * 1000, 0, 'f', 2)
+               .arg(runs)
+        << Qt::endl;
+    QFile::remove(path);
     return true;
 }
 
@@ -117,16 +229,26 @@ bool Bench(const QDir &dir, int mebibytes)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    QList<int> sizes;
-    for (const QString &argument : application.arguments().mid(1))
-        sizes << argument.toInt();
-    if (sizes.isEmpty())
-        sizes = {100, 1024};
+    const int runs = application.arguments().size() > 1 ? std::max(1, application.arguments()[1].toInt()) : 5;
     QTemporaryDir dir(QDir::current().filePath("tambrelix-bench-XXXXXX"));
     if (!dir.isValid())
         return 1;
-    for (int mebibytes : sizes)
-        if (mebibytes <= 0 || !Bench(QDir(dir.path()), mebibytes))
-            return 1;
+    const QDir folder(dir.path());
+
+    const QString twoHours = folder.filePath("two-hours.mov");
+    out << "Making a 2-hour H.264 movie..." << Qt::endl;
+    if (!RunFfmpeg({"-f", "lavfi", "-i", "color=size=32x32:rate=25", "-f", "lavfi", "-i", "anullsrc=r=48000:cl=mono",
+                    "-t", "7200", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-b:a", "8k", "-f", "mov",
+                    twoHours})
+        || !Bench("2-hour H.264 movie", twoHours, runs, runs))
+        return 1;
+    if (!BenchManyTracks(folder, twoHours, runs))
+        return 1;
+    QFile::remove(twoHours);
+
+    const QString gib = folder.filePath("one-gib.mov");
+    out << "Making a 1 GiB movie of raw video..." << Qt::endl;
+    if (!MakeMovie(gib, 1024) || !Bench("1 GiB raw movie", gib, runs, 3))
+        return 1;
     return 0;
 }

@@ -78,60 +78,90 @@ Box Box::Container(uint32_t type, std::vector<Box> children)
     return box;
 }
 
-std::vector<Box> ParseBoxes(std::span<const uint8_t> data, int depth)
+std::vector<Box> ReadBoxes(MovieSource &source, uint64_t offset, uint64_t size, int depth)
 {
     if (depth > kMaximumDepth)
         throw MovieError("its boxes nest too deeply");
     std::vector<Box> boxes;
-    ByteReader reader(data);
-    while (reader.Remaining() > 0) {
+    const uint64_t end = offset + size;
+    while (offset < end) {
         // Some writers end a container with a 32-bit zero terminator.
-        if (reader.Remaining() < 8) {
-            const auto rest = reader.Take(reader.Remaining());
+        if (end - offset < 8) {
+            std::array<uint8_t, 8> rest{};
+            source.ReadAt(offset, std::span(rest.data(), size_t(end - offset)));
             if (std::any_of(rest.begin(), rest.end(), [](uint8_t b) { return b != 0; }))
                 throw MovieError("a box is cut short");
             break;
         }
-        const size_t start = reader.Position();
-        uint64_t size = reader.U32();
+        std::array<uint8_t, 16> header{};
+        source.ReadAt(offset, std::span(header.data(), 8));
+        ByteReader reader(header);
+        uint64_t boxSize = reader.U32();
         const uint32_t type = reader.U32();
-        if (size == 1)
-            size = reader.U64();
-        const size_t headerSize = reader.Position() - start;
-        if (size == 0)
+        uint64_t headerSize = 8;
+        if (boxSize == 1) {
+            if (end - offset < 16)
+                throw MovieError("a box's size does not fit the box around it");
+            source.ReadAt(offset + 8, std::span(header.data() + 8, 8));
+            boxSize = reader.U64();
+            headerSize = 16;
+        }
+        if (boxSize == 0)
             throw MovieError("a box inside the header has no size");
-        if (size < headerSize || size - headerSize > reader.Remaining())
+        if (boxSize < headerSize || boxSize > end - offset)
             throw MovieError("a box's size does not fit the box around it");
-        const auto payload = reader.Take(size_t(size - headerSize));
         Box box;
         box.type = type;
         if (IsContainerType(type)) {
             box.container = true;
-            box.children = ParseBoxes(payload, depth + 1);
+            box.children = ReadBoxes(source, offset + headerSize, boxSize - headerSize, depth + 1);
         } else {
-            box.payload.assign(payload.begin(), payload.end());
+            box.payload.resize(size_t(boxSize - headerSize));
+            source.ReadAt(offset + headerSize, box.payload);
         }
         boxes.push_back(std::move(box));
+        offset += boxSize;
     }
     return boxes;
 }
 
-uint64_t BoxSize(const Box &box)
+std::vector<Box> ParseBoxes(std::span<const uint8_t> data, int depth)
 {
+    SpanMovieSource source(data);
+    return ReadBoxes(source, 0, data.size(), depth);
+}
+
+namespace {
+
+const Box &Written(const Box &box, const BoxReplacements *replacements)
+{
+    if (replacements) {
+        if (auto found = replacements->find(&box); found != replacements->end())
+            return *found->second;
+    }
+    return box;
+}
+
+}
+
+uint64_t BoxSize(const Box &original, const BoxReplacements *replacements)
+{
+    const Box &box = Written(original, replacements);
     uint64_t content = 0;
     if (box.container) {
         for (const Box &child : box.children)
-            content += BoxSize(child);
+            content += BoxSize(child, replacements);
     } else {
         content = box.payload.size();
     }
     return content + 8 <= UINT32_MAX ? content + 8 : content + 16;
 }
 
-void AppendBox(Bytes &out, const Box &box)
+void AppendBox(Bytes &out, const Box &original, const BoxReplacements *replacements)
 {
+    const Box &box = Written(original, replacements);
     ByteWriter writer(out);
-    const uint64_t size = BoxSize(box);
+    const uint64_t size = BoxSize(box, replacements);
     if (size <= UINT32_MAX) {
         writer.U32(uint32_t(size));
         writer.U32(box.type);
@@ -142,7 +172,7 @@ void AppendBox(Bytes &out, const Box &box)
     }
     if (box.container) {
         for (const Box &child : box.children)
-            AppendBox(out, child);
+            AppendBox(out, child, replacements);
     } else {
         writer.Append(box.payload);
     }

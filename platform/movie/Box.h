@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/movie/ByteStreams.h"
+#include "platform/movie/MovieSource.h"
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -34,7 +36,14 @@ bool IsContainerType(uint32_t type);
 // Parses the boxes that fill `data` exactly. Throws MovieError on a size that
 // is too small, runs past the end, or nests deeper than any real movie does.
 std::vector<Box> ParseBoxes(std::span<const uint8_t> data, int depth = 0);
+// The same for the `size` bytes of `source` from `offset`, reading each box
+// in turn and each leaf's payload straight into its box, in file order.
+std::vector<Box> ReadBoxes(MovieSource &source, uint64_t offset, uint64_t size, int depth = 0);
+
+// Boxes to write in place of others, found by address: a save writes the
+// header with new sample tables without copying the rest of it.
+using BoxReplacements = std::map<const Box *, const Box *>;
 
 // The box's size once written, header included.
-uint64_t BoxSize(const Box &box);
-void AppendBox(Bytes &out, const Box &box);
+uint64_t BoxSize(const Box &box, const BoxReplacements *replacements = nullptr);
+void AppendBox(Bytes &out, const Box &box, const BoxReplacements *replacements = nullptr);

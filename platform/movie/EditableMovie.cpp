@@ -93,11 +93,9 @@ int EditableMovie::TrackCount() const
 
 MovieTrack EditableMovie::Track(int number) const
 {
-    std::vector<TrackSummary> tracks;
-    if (state_->dv)
-        tracks = state_->dv->tracks;
-    else if (state_->document)
-        tracks = state_->document->Tracks();
+    static const std::vector<TrackSummary> kNone;
+    const std::vector<TrackSummary> &tracks =
+        state_->dv ? state_->dv->tracks : state_->document ? state_->document->Tracks() : kNone;
     if (number < 1 || size_t(number) > tracks.size())
         return {};
     const TrackSummary &summary = tracks[size_t(number - 1)];
@@ -199,11 +197,14 @@ bool EditableMovie::Save(MovieFileWriter &writer)
     if (!state_->modified)
         return true; // nothing to write: the file already is the movie
     try {
-        const SavePlan plan = PlanSave(*state_->document);
-        // The file must still be the one whose header we hold.
-        if (FileMovieSource(state_->path).Size() != plan.originalSize)
-            throw MovieError("it was changed by another program since it was opened");
+        FileMovieSource source(state_->path);
+        SavePlan plan = PlanSave(*state_->document, source);
         SaveInPlace(plan, writer);
+        // The header in memory is the one just written: it is not read again.
+        FileMovieSource saved(state_->path);
+        ApplySavedPlan(*state_->document, plan, saved);
+        state_->modified = false;
+        state_->error.clear();
     } catch (const SaveFailure &failure) {
         if (failure.State() != SavedFileState::Unchanged) {
             const QString path = state_->path;
@@ -215,8 +216,7 @@ bool EditableMovie::Save(MovieFileWriter &writer)
     } catch (const std::bad_alloc &) {
         return Fail("saved", "there is not enough memory");
     }
-    const QString path = state_->path;
-    return Open(path);
+    return true;
 }
 
 TextTrackProperties DefaultTextTrackProperties(QSize pictureSize)

@@ -13,7 +13,9 @@ bool Undo(const SavePlan &plan, size_t failedPhase, MovieFileWriter &writer)
                 if (!write->original.empty())
                     writer.WriteAt(write->offset, write->original);
         }
-        writer.Truncate(plan.originalSize);
+        writer.Truncate(plan.keptSize);
+        if (!plan.cutBytes.empty())
+            writer.WriteAt(plan.keptSize, plan.cutBytes);
         writer.Flush();
         return true;
     } catch (const MovieError &) {
@@ -44,6 +46,10 @@ void SaveInPlace(const SavePlan &plan, MovieFileWriter &writer)
 {
     size_t phase = 0;
     try {
+        if (plan.keptSize < plan.originalSize) {
+            writer.Truncate(plan.keptSize);
+            writer.Flush();
+        }
         for (; phase < plan.phases.size(); ++phase) {
             for (const PlannedWrite &write : plan.phases[phase])
                 writer.WriteAt(write.offset, write.bytes);

@@ -15,10 +15,7 @@ public:
     uint64_t Size() const override { return bytes_.size(); }
     void ReadAt(uint64_t offset, std::span<uint8_t> buffer) override
     {
-        if (offset > bytes_.size() || bytes_.size() - offset < buffer.size())
-            throw MovieError("the file ends in the middle of a box");
-        if (!buffer.empty())
-            std::memcpy(buffer.data(), bytes_.data() + offset, buffer.size());
+        SpanMovieSource(bytes_).ReadAt(offset, buffer);
         bytesRead_ += buffer.size();
     }
     uint64_t BytesRead() const { return bytesRead_; }

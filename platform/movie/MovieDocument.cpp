@@ -50,42 +50,48 @@ double MovieDocument::DurationSeconds() const
     return double(header.duration) / header.timescale;
 }
 
-std::vector<const Box *> MovieDocument::Traks() const
-{
-    std::vector<const Box *> traks;
-    for (const Box &child : moov_.children)
-        if (child.type == FourCC("trak"))
-            traks.push_back(&child);
-    return traks;
-}
-
 const Box &MovieDocument::Trak(int number) const
 {
-    const auto traks = Traks();
-    if (number < 1 || size_t(number) > traks.size())
+    if (number < 1 || size_t(number) > trakIndices_.size())
         throw MovieError("the movie has no track " + std::to_string(number));
-    return *traks[size_t(number - 1)];
+    return moov_.children[trakIndices_[size_t(number - 1)]];
 }
 
-std::vector<TrackSummary> MovieDocument::Tracks() const
+void MovieDocument::ReadLayout(MovieSource &source)
+{
+    fileSize_ = source.Size();
+    layout_ = ScanTopLevel(source);
+    moovOffsets_.clear();
+    for (const TopLevelBox &box : layout_.boxes)
+        if (box.type == FourCC("moov") && box.offset + box.size <= fileSize_)
+            moovOffsets_.push_back(box.offset);
+}
+
+void MovieDocument::RefreshTracks()
 {
     const MovieHeader movie = ReadMovieHeader(*moov_.Child(FourCC("mvhd")));
     std::vector<TrackSummary> tracks;
-    for (const Box *trak : Traks()) {
-        const TrackHeader header = ReadTrackHeader(*trak->Child(FourCC("tkhd")));
+    std::vector<size_t> indices;
+    for (size_t i = 0; i < moov_.children.size(); ++i) {
+        const Box &trak = moov_.children[i];
+        if (trak.type != FourCC("trak"))
+            continue;
+        const TrackHeader header = ReadTrackHeader(trak.Required({FourCC("tkhd")}, "track header"));
         TrackSummary track;
         track.trackId = header.trackId;
-        track.isText = TextTrakLayout(*trak).has_value();
-        track.handlerType = track.isText ? FourCC("text") : TrackHandler(*trak);
+        track.isText = TextTrakLayout(trak).has_value();
+        track.handlerType = track.isText ? FourCC("text") : TrackHandler(trak);
         track.enabled = header.flags & TrackFlags::Enabled;
-        track.durationSeconds = TrackDurationSeconds(*trak, header, movie);
+        track.durationSeconds = TrackDurationSeconds(trak, header, movie);
         track.layer = header.layer;
         track.width = header.width;
         track.height = header.height;
         track.matrix = header.matrix;
         tracks.push_back(track);
+        indices.push_back(i);
     }
-    return tracks;
+    tracks_ = std::move(tracks);
+    trakIndices_ = std::move(indices);
 }
 
 void MovieDocument::PictureSize(int &width, int &height) const
@@ -95,9 +101,8 @@ void MovieDocument::PictureSize(int &width, int &height) const
     double top = left;
     double right = std::numeric_limits<double>::lowest();
     double bottom = right;
-    for (const Box *trak : Traks()) {
-        const TrackHeader header = ReadTrackHeader(*trak->Child(FourCC("tkhd")));
-        if (!(header.flags & TrackFlags::Enabled) || header.width <= 0 || header.height <= 0)
+    for (const TrackSummary &header : tracks_) {
+        if (!header.enabled || header.width <= 0 || header.height <= 0)
             continue;
         const double corners[4][2] = {{0, 0}, {header.width, 0}, {0, header.height}, {header.width, header.height}};
         for (const auto &corner : corners) {
@@ -121,15 +126,53 @@ void MovieDocument::PictureSize(int &width, int &height) const
     height = int(std::clamp(std::lround(bottom - top), 0l, long(std::numeric_limits<int>::max())));
 }
 
+namespace {
+
+// A tail longer than this is not what a save of ours leaves when it is cut
+// short: its append is a small mdat and a header.
+constexpr uint64_t kMaximumTornTail = 600ull << 20;
+// Zero bytes too few for a 'free' box are cut.
+constexpr uint64_t kSmallestFreeBox = 8;
+
+}
+
+const ChunkMap &MovieDocument::Chunks() const
+{
+    if (!chunks_)
+        chunks_ = ChunkMap::Of(moov_, layout_);
+    return *chunks_;
+}
+
+uint64_t MovieDocument::KeptSize() const
+{
+    const bool cut = layout_.tail == FileTail::CutBox || layout_.tail == FileTail::NotABox
+                     || (layout_.tail == FileTail::Zeros && fileSize_ - layout_.tailOffset < kSmallestFreeBox);
+    return cut ? layout_.tailOffset : fileSize_;
+}
+
 std::string MovieDocument::InPlaceRefusal() const
 {
     if (layout_.Has(FourCC("moof")) || moov_.Child(FourCC("mvex")))
         return "it is a fragmented movie, which cannot be changed in place";
-    if (layout_.truncated)
-        return "the file is incomplete: it ends in the middle of a box";
     const TopLevelBox &last = layout_.boxes.back();
     if (last.sizeToEnd && last.size > UINT32_MAX)
         return "its last box has no stored size and is too large to be given one";
+    uint64_t chunksEnd = 0;
+    try {
+        chunksEnd = Chunks().End();
+    } catch (const MovieError &error) {
+        return error.what();
+    }
+    // What follows the last whole box is the remains of a save of ours that
+    // was cut short only when the live header lies before it and no media
+    // lies in it; anything else was cut by another cause.
+    if (layout_.tail == FileTail::CutBox || layout_.tail == FileTail::NotABox) {
+        if (chunksEnd > layout_.tailOffset || fileSize_ - layout_.tailOffset > kMaximumTornTail)
+            return layout_.tail == FileTail::CutBox ? "the file is incomplete: it ends in the middle of a box"
+                                                    : "it ends in bytes that belong to no box";
+    }
+    if (chunksEnd > fileSize_)
+        return "its media lies partly past the end of the file, as in a recording that was cut short";
     return {};
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/movie/Box.h"
+#include "platform/movie/ChunkMap.h"
+#include "platform/movie/FourCC.h"
 #include "platform/movie/HeaderBoxes.h"
 #include "platform/movie/MovieSource.h"
 #include "platform/movie/TextTrackProperties.h"
@@ -8,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +44,8 @@ class MovieDocument
 {
 public:
     double DurationSeconds() const;
-    std::vector<TrackSummary> Tracks() const;
+    // Read once when the header is read and again after each edit.
+    const std::vector<TrackSummary> &Tracks() const { return tracks_; }
     // The bounds of the enabled visual tracks through their matrices.
     void PictureSize(int &width, int &height) const;
     const TopLevelLayout &Layout() const { return layout_; }
@@ -49,6 +53,9 @@ public:
     const Box &Moov() const { return moov_; }
     // The offsets of the file's complete moov boxes, the live one first.
     const std::vector<uint64_t> &MoovOffsets() const { return moovOffsets_; }
+    // The live moov box, and the digest of its bytes as they were read.
+    const TopLevelBox &LiveMoov() const { return *layout_.First(FourCC("moov")); }
+    uint64_t HeaderDigest() const { return headerDigest_; }
     // The samples the next save writes, by track ID.
     const std::map<uint32_t, std::vector<PendingSample>> &PendingSamples() const { return pendingSamples_; }
 
@@ -59,6 +66,11 @@ public:
 
     // Why the file cannot be changed in place, or "" when it can.
     std::string InPlaceRefusal() const;
+    // Where the media of the file as read lies; read on first use.
+    const ChunkMap &Chunks() const;
+    // The size the file has once a save has cut what follows its last whole
+    // box: a tail left by a save that was cut short, or a few zero bytes.
+    uint64_t KeptSize() const;
 
     // Track numbers count from 1 in file order; each throws MovieError for a
     // number that names no track.
@@ -74,6 +86,7 @@ public:
 private:
     friend MovieDocument ReadMovieDocument(MovieSource &source);
     friend class MovieEditor;
+    friend void ApplySavedPlan(MovieDocument &document, struct SavePlan &plan, MovieSource &saved);
 
     struct SampleLocation
     {
@@ -82,7 +95,10 @@ private:
         uint32_t descriptionIndex = 1;
     };
     std::vector<SampleLocation> SampleLocations(const Box &trak) const;
-    std::vector<const Box *> Traks() const;
+    // Reads the track list anew from the header.
+    void RefreshTracks();
+    // Reads where the file's top-level boxes and its headers lie.
+    void ReadLayout(MovieSource &source);
 
     TopLevelLayout layout_;
     uint64_t fileSize_ = 0;
@@ -90,4 +106,8 @@ private:
     Box moov_;
     std::vector<uint64_t> moovOffsets_;
     std::map<uint32_t, std::vector<PendingSample>> pendingSamples_;
+    uint64_t headerDigest_ = 0;
+    std::vector<TrackSummary> tracks_;
+    std::vector<size_t> trakIndices_; // where each track's trak is among moov_'s children
+    mutable std::optional<ChunkMap> chunks_;
 };

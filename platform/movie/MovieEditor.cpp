@@ -15,6 +15,22 @@ const char *EditAction(const MovieEdit &edit)
 void MovieEditor::Apply(const MovieEdit &edit)
 {
     std::visit([this](const auto &each) { Make(each); }, edit);
+    document_.RefreshTracks();
+}
+
+bool MovieEditor::IsReferenced(uint32_t trackId) const
+{
+    const Box &moov = document_.moov_;
+    for (const Box &trak : moov.children) {
+        const Box *tref = trak.type == FourCC("trak") ? trak.Child(FourCC("tref")) : nullptr;
+        for (const Box &reference : tref ? tref->children : std::vector<Box>{}) {
+            const std::vector<uint32_t> ids = ReadTrackIds(reference);
+            if (std::find(ids.begin(), ids.end(), trackId) != ids.end())
+                return true;
+        }
+    }
+    const Box *iods = moov.Child(FourCC("iods"));
+    return iods && WithoutTrackInObjectDescriptor(*iods, trackId).payload != iods->payload;
 }
 
 Box &MovieEditor::Trak(int number)
@@ -39,6 +55,10 @@ void MovieEditor::Make(const AddTextTrackEdit &edit)
     uint32_t trackId = std::max<uint32_t>(movie.nextTrackId, 1);
     for (const TrackSummary &track : document_.Tracks())
         trackId = std::max(trackId, track.trackId + 1);
+    // A reference to a track that is gone must not come to name the new one:
+    // a chapter reference would make the watermark the movie's chapters.
+    while (trackId < UINT32_MAX && IsReferenced(trackId))
+        ++trackId;
     if (trackId == UINT32_MAX)
         throw MovieError("the movie has no free track ID left");
     const TextLayout layout = document_.IsQuickTimeFile() ? TextLayout::QuickTime : TextLayout::ThreeGpp;

@@ -23,6 +23,8 @@ private:
     void Make(const DeleteTrackEdit &edit);
 
     Box &Trak(int number);
+    // Whether a track reference or the object descriptor names the ID.
+    bool IsReferenced(uint32_t trackId) const;
     // The movie's picture height, by which 3GPP text is placed.
     double PictureHeight() const;
 

@@ -1,6 +1,6 @@
 #include "platform/movie/MovieReader.h"
 
-#include "platform/movie/FourCC.h"
+#include "platform/movie/HeaderDigest.h"
 #include "platform/movie/MovieError.h"
 
 namespace {
@@ -8,16 +8,43 @@ namespace {
 // A header bigger than this is no header a real movie has.
 constexpr uint64_t kMaximumMoovSize = 512ull << 20;
 
+// Passes reads on and digests what they return; the header is read once,
+// in file order, so the digest is that of its bytes.
+class DigestingSource : public MovieSource
+{
+public:
+    explicit DigestingSource(MovieSource &inner) : inner_(inner) {}
+    uint64_t Size() const override { return inner_.Size(); }
+    void ReadAt(uint64_t offset, std::span<uint8_t> buffer) override
+    {
+        inner_.ReadAt(offset, buffer);
+        digest.Add(buffer);
+    }
+    HeaderDigest digest;
+
+private:
+    MovieSource &inner_;
+};
+
+}
+
+uint64_t DigestOfBytes(MovieSource &source, uint64_t offset, uint64_t size)
+{
+    HeaderDigest digest;
+    Bytes piece(size_t(std::min<uint64_t>(size, 1 << 20)));
+    for (uint64_t done = 0; done < size;) {
+        const auto part = std::span(piece).first(size_t(std::min<uint64_t>(piece.size(), size - done)));
+        source.ReadAt(offset + done, part);
+        digest.Add(part);
+        done += part.size();
+    }
+    return digest.Value();
 }
 
 MovieDocument ReadMovieDocument(MovieSource &source)
 {
     MovieDocument document;
-    document.fileSize_ = source.Size();
-    document.layout_ = ScanTopLevel(source);
-    for (const TopLevelBox &box : document.layout_.boxes)
-        if (box.type == FourCC("moov") && box.offset + box.size <= document.fileSize_)
-            document.moovOffsets_.push_back(box.offset);
+    document.ReadLayout(source);
     if (document.moovOffsets_.empty())
         throw MovieError(document.layout_.truncated ? "the file is incomplete: its movie header is missing"
                                                     : "it is not a QuickTime or MPEG-4 movie: it has no movie header");
@@ -29,12 +56,21 @@ MovieDocument ReadMovieDocument(MovieSource &source)
         document.quickTimeFile_ = ByteReader(brand).U32() == FourCC("qt  ");
     }
     // The first moov is the movie: every reader stops at it.
-    const TopLevelBox *moov = document.layout_.First(FourCC("moov"));
-    if (moov->size - moov->headerSize > kMaximumMoovSize)
+    const TopLevelBox &moov = document.LiveMoov();
+    if (moov.size - moov.headerSize > kMaximumMoovSize)
         throw MovieError("its movie header is implausibly large");
-    Bytes payload(size_t(moov->size - moov->headerSize));
-    source.ReadAt(moov->offset + moov->headerSize, payload);
-    document.moov_ = Box::Container(FourCC("moov"), ParseBoxes(payload, 1));
+    DigestingSource reader(source);
+    // The box header the layout scan has read already.
+    Bytes header;
+    ByteWriter headerWriter(header);
+    headerWriter.U32(moov.headerSize == 16 ? 1 : moov.sizeToEnd ? 0 : uint32_t(moov.size));
+    headerWriter.U32(FourCC("moov"));
+    if (moov.headerSize == 16)
+        headerWriter.U64(moov.size);
+    reader.digest.Add(header);
+    document.moov_ = Box::Container(FourCC("moov"),
+                                    ReadBoxes(reader, moov.offset + moov.headerSize, moov.size - moov.headerSize, 1));
+    document.headerDigest_ = reader.digest.Value();
     if (document.moov_.Child(FourCC("cmov")))
         throw MovieError("its movie header is compressed, which is not supported");
     const Box *mvhd = document.moov_.Child(FourCC("mvhd"));
@@ -42,10 +78,9 @@ MovieDocument ReadMovieDocument(MovieSource &source)
         throw MovieError("its movie header has no mvhd box");
     if (ReadMovieHeader(*mvhd).timescale == 0)
         throw MovieError("its movie header has a time scale of 0");
-    for (const Box *trak : document.Traks()) {
-        ReadTrackHeader(trak->Required({FourCC("tkhd")}, "track header"));
-        trak->Required({FourCC("mdia"), FourCC("hdlr")}, "media handler");
-    }
-    document.Tracks(); // every field the listing needs must read now, not later
+    // Every field the listing needs must read now, not later.
+    document.RefreshTracks();
+    for (size_t number = 1; number <= document.tracks_.size(); ++number)
+        document.Trak(int(number)).Required({FourCC("mdia"), FourCC("hdlr")}, "media handler");
     return document;
 }

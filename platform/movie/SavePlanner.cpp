@@ -1,9 +1,9 @@
 #include "platform/movie/SavePlanner.h"
 
 #include "platform/movie/FourCC.h"
+#include "platform/movie/HeaderDigest.h"
 #include "platform/movie/MovieError.h"
-
-#include <map>
+#include "platform/movie/MovieReader.h"
 
 namespace {
 
@@ -12,9 +12,22 @@ Bytes BigEndian(uint32_t value)
     return {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
 }
 
-// The header with every pending sample pointing into a new mdat that starts
-// at `mdatOffset`, one sample per chunk; and that mdat's payload.
-Box PlaceSamples(const MovieDocument &document, uint64_t mdatOffset, Bytes &mdatPayload)
+Bytes BoxHeader(uint32_t size, uint32_t type)
+{
+    Bytes header = BigEndian(size);
+    const Bytes typeBytes = BigEndian(type);
+    header.insert(header.end(), typeBytes.begin(), typeBytes.end());
+    return header;
+}
+
+bool IsFreeSpace(uint32_t type)
+{
+    return type == FourCC("free") || type == FourCC("skip");
+}
+
+// New sample tables for every track with pending samples, each sample in a
+// chunk of its own in a new mdat at `mdatOffset`; and that mdat's payload.
+std::map<uint32_t, Box> PlaceSamples(const MovieDocument &document, uint64_t mdatOffset, Bytes &mdatPayload)
 {
     const auto &pending = document.PendingSamples();
     uint64_t mdatSize = 0;
@@ -23,75 +36,207 @@ Box PlaceSamples(const MovieDocument &document, uint64_t mdatOffset, Bytes &mdat
             mdatSize += sample.bytes.size();
     const uint64_t mdatHeader = mdatSize + 8 > UINT32_MAX ? 16 : 8;
     uint64_t offset = mdatOffset + mdatHeader;
-    std::map<uint32_t, std::vector<uint64_t>> sampleOffsets;
-    for (const auto &[trackId, samples] : pending) {
-        for (const PendingSample &sample : samples) {
-            sampleOffsets[trackId].push_back(offset);
-            mdatPayload.insert(mdatPayload.end(), sample.bytes.begin(), sample.bytes.end());
-            offset += sample.bytes.size();
-        }
-    }
-
-    Box moov = document.Moov();
-    for (Box &trak : moov.children) {
+    std::map<uint32_t, Box> tables;
+    for (const Box &trak : document.Moov().children) {
         if (trak.type != FourCC("trak"))
             continue;
         const uint32_t trackId = ReadTrackHeader(*trak.Child(FourCC("tkhd"))).trackId;
         auto samples = pending.find(trackId);
         if (samples == pending.end())
             continue;
-        Box &stbl = *trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")});
         std::vector<SampleToChunk> runs;
         std::vector<uint32_t> sizes;
+        std::vector<uint64_t> offsets;
         for (size_t i = 0; i < samples->second.size(); ++i) {
-            const uint32_t description = samples->second[i].descriptionIndex;
-            if (runs.empty() || runs.back().descriptionIndex != description)
-                runs.push_back({uint32_t(i + 1), 1, description});
-            sizes.push_back(uint32_t(samples->second[i].bytes.size()));
+            const PendingSample &sample = samples->second[i];
+            if (runs.empty() || runs.back().descriptionIndex != sample.descriptionIndex)
+                runs.push_back({uint32_t(i + 1), 1, sample.descriptionIndex});
+            sizes.push_back(uint32_t(sample.bytes.size()));
+            offsets.push_back(offset);
+            mdatPayload.insert(mdatPayload.end(), sample.bytes.begin(), sample.bytes.end());
+            offset += sample.bytes.size();
         }
+        Box stbl = *trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")});
         std::erase_if(stbl.children, [](const Box &box) {
             return box.type == FourCC("stsc") || box.type == FourCC("stsz") || box.type == FourCC("stz2")
                 || box.type == FourCC("stco") || box.type == FourCC("co64");
         });
         stbl.children.push_back(NewSampleToChunk(runs));
         stbl.children.push_back(NewSampleSizes(sizes));
-        stbl.children.push_back(NewChunkOffsets(sampleOffsets[trackId]));
+        stbl.children.push_back(NewChunkOffsets(offsets));
+        tables.emplace(trackId, std::move(stbl));
     }
-    return moov;
+    return tables;
 }
 
-}
-
-SavePlan PlanSave(const MovieDocument &document)
+// The header with the new sample tables, written without copying the rest
+// of it: the tables to write in place of the old ones.
+BoxReplacements NewTables(const MovieDocument &document, const std::map<uint32_t, Box> &tables)
 {
-    if (const std::string refusal = document.InPlaceRefusal(); !refusal.empty())
+    BoxReplacements replacements;
+    for (const Box &trak : document.Moov().children) {
+        if (trak.type != FourCC("trak"))
+            continue;
+        auto table = tables.find(ReadTrackHeader(*trak.Child(FourCC("tkhd"))).trackId);
+        if (table != tables.end())
+            replacements[trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")})] = &table->second;
+    }
+    return replacements;
+}
+
+// The first free box, in file order, that can take a header of `size` bytes
+// with room to spare for a 'free' box or none at all, and holds no media.
+const TopLevelBox *RoomFor(uint64_t size, const MovieDocument &document)
+{
+    for (const TopLevelBox &box : document.Layout().boxes) {
+        if (!IsFreeSpace(box.type) || box.sizeToEnd || box.headerSize != 8
+            || box.offset + box.size > document.KeptSize())
+            continue;
+        if ((box.size == size || box.size >= size + 8) && !document.Chunks().Overlaps(box.offset, box.offset + box.size))
+            return &box;
+    }
+    return nullptr;
+}
+
+class Planner
+{
+public:
+    Planner(const MovieDocument &document, MovieSource &source) : document_(document), source_(source) {}
+
+    SavePlan Plan();
+
+private:
+    // A write of bytes inside the file keeps what it overwrites, and may
+    // touch no media.
+    PlannedWrite Write(uint64_t offset, Bytes bytes)
+    {
+        PlannedWrite write{offset, std::move(bytes), {}};
+        const uint64_t end = offset + write.bytes.size();
+        if (offset < plan_.keptSize) {
+            if (document_.Chunks().Overlaps(offset, end))
+                throw MovieError("a track's media lies where the save must write");
+            write.original.resize(size_t(std::min(end, plan_.keptSize) - offset));
+            source_.ReadAt(offset, write.original);
+        }
+        return write;
+    }
+
+    const MovieDocument &document_;
+    MovieSource &source_;
+    SavePlan plan_;
+};
+
+SavePlan Planner::Plan()
+{
+    if (const std::string refusal = document_.InPlaceRefusal(); !refusal.empty())
         throw MovieError(refusal);
-    SavePlan plan;
-    const uint64_t fileSize = document.FileSize();
-    plan.originalSize = fileSize;
+    // The file must still be the one whose header we hold.
+    const TopLevelBox &live = document_.LiveMoov();
+    if (source_.Size() != document_.FileSize() || DigestOfBytes(source_, live.offset, live.size) != document_.HeaderDigest())
+        throw MovieError("it was changed by another program since it was opened");
 
-    // A last box stored with size 0 gets its real size first, so that what
-    // is appended is not taken as part of it.
-    const TopLevelBox &last = document.Layout().boxes.back();
+    const TopLevelLayout &layout = document_.Layout();
+    plan_.originalSize = document_.FileSize();
+    plan_.keptSize = document_.KeptSize();
+    plan_.cutBytes.resize(size_t(plan_.originalSize - plan_.keptSize));
+    source_.ReadAt(plan_.keptSize, plan_.cutBytes);
+
+    // Before anything is appended, what lies at the end must end where it
+    // ends: a last box stored with size 0 gets its real size, and zero bytes
+    // after the last box become a 'free' box, so that readers walk past them.
+    std::vector<PlannedWrite> ends;
+    const TopLevelBox &last = layout.boxes.back();
     if (last.sizeToEnd)
-        plan.phases.push_back({{last.offset, BigEndian(uint32_t(last.size)), BigEndian(0)}});
+        ends.push_back(Write(last.offset, BigEndian(uint32_t(last.size))));
+    if (layout.tail == FileTail::Zeros && plan_.keptSize == plan_.originalSize)
+        ends.push_back(Write(layout.tailOffset, BoxHeader(uint32_t(plan_.originalSize - layout.tailOffset), FourCC("free"))));
+    if (!ends.empty())
+        plan_.phases.push_back(std::move(ends));
 
-    // The new mdat (when there are new samples) and moov, appended at the end.
+    // The new samples go into a new mdat at the end.
     Bytes mdatPayload;
-    const Box moov = PlaceSamples(document, fileSize, mdatPayload);
+    plan_.newSampleTables = PlaceSamples(document_, plan_.keptSize, mdatPayload);
+    std::vector<PlannedWrite> newBytes;
     Bytes appended;
     if (!mdatPayload.empty())
         AppendBox(appended, Box::Leaf(FourCC("mdat"), std::move(mdatPayload)));
-    AppendBox(appended, moov);
-    plan.phases.push_back({{fileSize, std::move(appended), {}}});
+    const BoxReplacements replacements = NewTables(document_, plan_.newSampleTables);
+    const uint64_t size = BoxSize(document_.Moov(), &replacements);
+    const TopLevelBox *room = RoomFor(size, document_);
+    // Written straight after the samples when it is appended.
+    Bytes separate;
+    Bytes &header = room ? separate : appended;
+    const size_t headerAt = header.size();
+    header.reserve(size_t(headerAt + size));
+    AppendBox(header, document_.Moov(), &replacements);
+    HeaderDigest digest;
+    digest.Add(std::span(header).subspan(headerAt));
+    plan_.newHeaderDigest = digest.Value();
 
-    // Every old moov becomes 'free', the live one last: its retyping is what
-    // makes readers find the new header.
+    // Every old header becomes 'free', the live one last: until then it is
+    // the first header of the file.
     std::vector<PlannedWrite> retire;
-    const auto &offsets = document.MoovOffsets();
+    const auto &offsets = document_.MoovOffsets();
     for (auto it = offsets.rbegin(); it != offsets.rend(); ++it)
-        retire.push_back({*it + 4, BigEndian(FourCC("free")), BigEndian(FourCC("moov"))});
-    plan.phases.push_back(std::move(retire));
-    plan.commitPhase = plan.phases.size() - 1;
-    return plan;
+        retire.push_back(Write(*it + 4, BigEndian(FourCC("free"))));
+
+    if (!room) {
+        // Appended after the samples; retiring the old one makes it live.
+        plan_.phases.push_back({Write(plan_.keptSize, std::move(appended))});
+        plan_.phases.push_back(std::move(retire));
+        plan_.commitPhase = plan_.phases.size() - 1;
+        return std::move(plan_);
+    }
+
+    // Written into free space typed 'free', then retyped 'moov', then the
+    // old one retired. Readers take the first 'moov' of the file, which is
+    // whole at every moment: the old one, or the new one once it comes first.
+    const uint64_t at = room->offset;
+    if (!appended.empty())
+        newBytes.push_back(Write(plan_.keptSize, std::move(appended)));
+    if (room->size > size)
+        newBytes.push_back(Write(at + size, BoxHeader(uint32_t(room->size - size), FourCC("free"))));
+    const Bytes typedFree = BoxHeader(uint32_t(size), FourCC("free"));
+    if (room->size > size) {
+        // The header that shortens the free box goes last, once what it
+        // makes reachable is on disk.
+        newBytes.push_back(Write(at + 8, Bytes(header.begin() + 8, header.end())));
+        plan_.phases.push_back(std::move(newBytes));
+        plan_.phases.push_back({Write(at, typedFree)});
+    } else {
+        std::copy(typedFree.begin(), typedFree.end(), header.begin());
+        newBytes.push_back(Write(at, std::move(header)));
+        plan_.phases.push_back(std::move(newBytes));
+    }
+    plan_.phases.push_back({Write(at + 4, BigEndian(FourCC("moov")))});
+    const bool comesFirst = at < live.offset;
+    if (comesFirst)
+        plan_.commitPhase = plan_.phases.size() - 1;
+    plan_.phases.push_back(std::move(retire));
+    if (!comesFirst)
+        plan_.commitPhase = plan_.phases.size() - 1;
+    return std::move(plan_);
+}
+
+}
+
+SavePlan PlanSave(const MovieDocument &document, MovieSource &source)
+{
+    return Planner(document, source).Plan();
+}
+
+void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved)
+{
+    for (Box &trak : document.moov_.children) {
+        if (trak.type != FourCC("trak"))
+            continue;
+        auto table = plan.newSampleTables.find(ReadTrackHeader(*trak.Child(FourCC("tkhd"))).trackId);
+        if (table != plan.newSampleTables.end())
+            *trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")}) = std::move(table->second);
+    }
+    document.pendingSamples_.clear();
+    document.ReadLayout(saved);
+    document.headerDigest_ = plan.newHeaderDigest;
+    document.chunks_.reset();
+    document.RefreshTracks();
 }

@@ -4,10 +4,11 @@
 #include "platform/movie/MovieDocument.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 // One write of a save: the bytes it puts at an offset, and the bytes that
-// were there before (only those inside the original file), to undo it.
+// were there before (those inside the file), to undo it.
 struct PlannedWrite
 {
     uint64_t offset = 0;
@@ -15,17 +16,30 @@ struct PlannedWrite
     Bytes original;
 };
 
-// The writes that save a movie's edits into its own file, in the order they
-// must reach the disk: the file is flushed after each phase. Until the
-// commit phase has reached the disk every reader still finds the old movie;
-// from then on, the new one.
+// The steps that save a movie's edits into its own file, in the order they
+// must reach the disk. First the file is cut to `keptSize` (a tail that an
+// interrupted save left, or a few zero bytes); then each phase is written
+// and flushed. Until the commit phase has reached the disk every reader
+// still finds the old movie; from then on, the new one.
 struct SavePlan
 {
     uint64_t originalSize = 0; // the size of the file the plan was made for
+    uint64_t keptSize = 0;
+    Bytes cutBytes; // what the cut removes, to put it back on undo
     std::vector<std::vector<PlannedWrite>> phases;
     size_t commitPhase = 0;
+
+    // What the header becomes once the plan is on disk: the new sample
+    // tables by track ID, and the digest of the new live header.
+    std::map<uint32_t, Box> newSampleTables;
+    uint64_t newHeaderDigest = 0;
 };
 
-// Plans saving every edit of `document` into the file it was read from.
-// Throws MovieError when the file cannot be changed in place.
-SavePlan PlanSave(const MovieDocument &document);
+// Plans saving every edit of `document` into `source`, the file it was read
+// from. Throws MovieError when the file cannot be changed in place or is no
+// longer the file the document was read from.
+SavePlan PlanSave(const MovieDocument &document, MovieSource &source);
+
+// Makes the document the header that `plan` saved into `saved`, without
+// reading the header again.
+void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved);

@@ -4,6 +4,7 @@
 #include "platform/movie/FourCC.h"
 #include "platform/movie/MovieError.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -33,16 +34,47 @@ const TopLevelBox *TopLevelLayout::First(uint32_t type) const
     return nullptr;
 }
 
+namespace {
+
+// A zero run longer than this is taken for bytes that are no box: reading it
+// all would mean reading media.
+constexpr uint64_t kMaximumZeroRun = 16ull << 20;
+
+bool OnlyZerosFrom(MovieSource &source, uint64_t offset)
+{
+    const uint64_t size = source.Size() - offset;
+    if (size > kMaximumZeroRun)
+        return false;
+    Bytes piece(size_t(std::min<uint64_t>(size, 64 << 10)));
+    for (uint64_t done = 0; done < size;) {
+        const auto part = std::span(piece).first(size_t(std::min<uint64_t>(piece.size(), size - done)));
+        source.ReadAt(offset + done, part);
+        if (std::any_of(part.begin(), part.end(), [](uint8_t b) { return b != 0; }))
+            return false;
+        done += part.size();
+    }
+    return true;
+}
+
+}
+
 TopLevelLayout ScanTopLevel(MovieSource &source)
 {
     TopLevelLayout layout;
     const uint64_t fileSize = source.Size();
     uint64_t offset = 0;
+    // Past the first box, what cannot be a box ends the boxes: the rest of
+    // the file is its tail.
+    const auto endWithTail = [&](FileTail kind) {
+        if (layout.boxes.empty())
+            throw kNotAMovie;
+        layout.tailOffset = offset;
+        layout.tail = OnlyZerosFrom(source, offset) ? FileTail::Zeros : kind;
+        layout.truncated = layout.tail == FileTail::CutBox;
+    };
     while (offset < fileSize) {
         if (fileSize - offset < 8) {
-            if (layout.boxes.empty())
-                throw kNotAMovie;
-            layout.truncated = true;
+            endWithTail(FileTail::CutBox);
             break;
         }
         std::array<uint8_t, 16> header{};
@@ -54,11 +86,13 @@ TopLevelLayout ScanTopLevel(MovieSource &source)
         box.size = reader.U32();
         box.type = reader.U32();
         box.headerSize = 8;
-        if (!IsPrintableType(box.type))
-            throw kNotAMovie;
+        if (!IsPrintableType(box.type)) {
+            endWithTail(FileTail::NotABox);
+            break;
+        }
         if (box.size == 1) {
             if (headerBytes < 16) {
-                layout.truncated = true;
+                endWithTail(FileTail::CutBox);
                 break;
             }
             box.size = reader.U64();
@@ -67,13 +101,14 @@ TopLevelLayout ScanTopLevel(MovieSource &source)
             box.size = fileSize - offset;
             box.sizeToEnd = true;
         }
-        if (box.size < box.headerSize)
-            throw layout.boxes.empty() ? kNotAMovie : MovieError("a box has an impossible size");
+        if (box.size < box.headerSize) {
+            endWithTail(FileTail::NotABox);
+            break;
+        }
         if (box.size > fileSize - offset) {
-            if (layout.boxes.empty())
-                throw kNotAMovie;
-            layout.truncated = true;
-            layout.boxes.push_back(box);
+            endWithTail(FileTail::CutBox);
+            if (layout.tail == FileTail::CutBox)
+                layout.boxes.push_back(box);
             break;
         }
         layout.boxes.push_back(box);

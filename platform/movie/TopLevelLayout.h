@@ -15,12 +15,22 @@ struct TopLevelBox
     bool sizeToEnd = false; // stored size 0: the box runs to the end of the file
 };
 
+// What follows the last whole box of a file, when anything does.
+enum class FileTail {
+    None,
+    CutBox,  // a box cut short: it claims more bytes than the file holds
+    Zeros,   // zero bytes, as some recorders pad their files
+    NotABox, // bytes that do not begin a box
+};
+
 // The top-level boxes of a movie file, found by reading their headers only.
 struct TopLevelLayout
 {
-    std::vector<TopLevelBox> boxes;
+    std::vector<TopLevelBox> boxes; // a box cut short is the last one
     // The last box claims more bytes than the file holds.
     bool truncated = false;
+    FileTail tail = FileTail::None;
+    uint64_t tailOffset = 0; // where the whole boxes end, with a tail
 
     const TopLevelBox *First(uint32_t type) const;
     bool Has(uint32_t type) const { return First(type) != nullptr; }

@@ -12,7 +12,10 @@
 #include "shell/WindowP.h"
 #include "widgets/TabPanel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QAction>
@@ -231,6 +234,68 @@ private slots:
         QVERIFY(preferences.ExFieldA2->isVisible());
         QVERIFY(!preferences.AddressField->isVisible());
         preferences.hide();
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<int>("page"); // 0: the window itself
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("sizeTwelve");
+        QTest::addColumn<bool>("enabled");
+        auto row = [](const char *name, QRect place, int page, const char *caption, bool twelve, bool enabled) {
+            QTest::newRow(name) << place << page << QString(caption) << twelve << enabled;
+        };
+        row("TabPanel1", {40, 30, 600, 370}, 0, "", true, true);
+        row("GroupBox3", {70, 80, 145, 130}, 1, "Window position", true, true);
+        row("StaticText3", {100, 112, 20, 22}, 1, "H:", true, true);
+        row("ExFieldA1", {130, 112, 50, 22}, 1, "", false, true);
+        row("StaticText4", {100, 137, 20, 22}, 1, "V:", true, true);
+        row("ExFieldA2", {130, 137, 50, 22}, 1, "", false, true);
+        row("PushButton1", {109, 172, 66, 20}, 1, "Default", true, true);
+        row("GroupBox4", {255, 80, 350, 130}, 1, "Default export folder", true, true);
+        row("StaticText7", {273, 125, 70, 22}, 1, "Location:", false, true);
+        row("DefaultFieldA1", {345, 125, 240, 22}, 1, "", false, false);
+        row("SetButton1", {345, 155, 76, 20}, 1, "Set", false, true);
+        row("OpenButton1", {435, 155, 76, 20}, 1, "Show", false, true);
+        row("CheckBoxA1", {70, 224, 180, 22}, 1, "Run update notification", true, false);
+        row("CheckBoxA2", {70, 250, 200, 22}, 1, "Require restart", true, true);
+        row("StaticText2", {70, 345, 540, 20}, 1, "Some changes may take effect after a restart", true, true);
+        row("SystemText1", {70, 85, 115, 22}, 2, "Application folder:", true, true);
+        row("AddressField", {185, 85, 415, 22}, 2, "", false, false);
+        row("OpenButton", {70, 115, 76, 20}, 2, "Open", true, true);
+        row("CloseButton1", {302, 430, 76, 20}, 0, "Close", true, true);
+    }
+
+    // Every control of the layout where it puts it, on its page, with its
+    // caption, its text size and its starting state.
+    void controls()
+    {
+        QFETCH(QRect, place);
+        QFETCH(int, page);
+        QFETCH(QString, caption);
+        QFETCH(bool, sizeTwelve);
+        QFETCH(bool, enabled);
+        WindowP &preferences = WindowP::Instance();
+        QWidget *content = preferences.centralWidget();
+        auto *control = Named<QWidget>(QTest::currentDataTag());
+        QVERIFY(control);
+        QCOMPARE(QRect(control->mapTo(content, QPoint()), control->size()), place);
+        int onPage = 0;
+        for (int number = 1; number <= 2; ++number)
+            if (preferences.TabPanel1->Page(number)->isAncestorOf(control))
+                onPage = number;
+        QCOMPARE(onPage, page);
+        QString shown;
+        if (auto *label = qobject_cast<QLabel *>(control))
+            shown = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(control))
+            shown = button->text();
+        else if (auto *group = qobject_cast<QGroupBox *>(control))
+            shown = group->title();
+        QCOMPARE(shown, caption);
+        QCOMPARE(control->font().pixelSize() == 12, sizeTwelve);
+        QCOMPARE(control->isEnabled(), enabled);
     }
 
     // Text sizes are in pixels as in every window; a control without a size

@@ -49,6 +49,13 @@ QString StreamMd5(const QString &path, int index)
         .out.trimmed();
 }
 
+QString DecodedText(const QString &path, int stream)
+{
+    return Run("ffmpeg", {"-nostdin", "-v", "error", "-i", path, "-map", QStringLiteral("0:%1").arg(stream), "-f",
+                          "srt", "-"})
+        .out;
+}
+
 int StreamCount(const QString &path)
 {
     return StreamCount(path, QString());

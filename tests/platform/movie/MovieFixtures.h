@@ -26,6 +26,8 @@ ToolRun Run(const QString &program, const QStringList &arguments);
 
 // The MD5 of stream `index`'s packets, copied out unchanged.
 QString StreamMd5(const QString &path, int index);
+// The text of a subtitle stream as ffmpeg decodes it.
+QString DecodedText(const QString &path, int stream);
 // How many streams ffprobe finds in the file.
 int StreamCount(const QString &path);
 // How many streams of one kind ("v", "a", "s" as ffprobe selects them) it finds.

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (!tracks.empty())
                 editor.Apply(DeleteTrackEdit{1});
             // What a save leaves must read back as a movie.
-            MemoryMovieSource saved(SavedInMemory(file, PlanSave(document)));
+            MemoryMovieSource saved(SavedInMemory(file, PlanSave(document, source)));
             ReadMovieDocument(saved).Tracks();
         }
     } catch (const MovieError &) {

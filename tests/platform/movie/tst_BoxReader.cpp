@@ -212,7 +212,7 @@ private slots:
         // matrices: the video at (5, 6) and the turned text from y = -40.
         edited.PictureSize(width, height);
         QCOMPARE(QSize(width, height), QSize(320, 286));
-        MemorySource saved(SavedInMemory(VersionOneMovie(), PlanSave(edited)));
+        MemorySource saved(SavedInMemory(VersionOneMovie(), PlanSave(edited, source)));
         const MovieDocument reread = ReadMovieDocument(saved);
         QCOMPARE(ReadMovieHeader(*reread.Moov().Child(FourCC("mvhd"))).nextTrackId, 4u);
 
@@ -416,7 +416,7 @@ private slots:
         MemorySource source(file);
         MovieDocument document = ReadMovieDocument(source);
         MovieEditor(document, source).Apply(SetLayerEdit{1, 9});
-        const SavePlan plan = PlanSave(document);
+        const SavePlan plan = PlanSave(document, source);
         QCOMPARE(plan.originalSize, uint64_t(file.size()));
         // The commit retires both headers, the first one, the one readers
         // see, last.

@@ -33,14 +33,6 @@ QStringList Listing(const EditableMovie &movie)
     return rows;
 }
 
-// The text of a subtitle stream as ffmpeg decodes it.
-QString DecodedText(const QString &path, int stream)
-{
-    return Run("ffmpeg", {"-nostdin", "-v", "error", "-i", path, "-map", QStringLiteral("0:%1").arg(stream), "-f",
-                          "srt", "-"})
-        .out;
-}
-
 // mediainfo's box dump, from the given track header on.
 QString TrackDump(const QString &path, int trackId)
 {

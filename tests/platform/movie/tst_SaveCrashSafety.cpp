@@ -70,10 +70,29 @@ private:
     bool dead_ = false;
 };
 
-// A fixture whose last box is an mdat stored with size 0, so that a save has
-// one more step: giving it its real size.
-QString OpenEndedCopy(const QTemporaryDir &dir)
+// The movies a save takes different paths through.
+enum class Layout {
+    HeaderAtTheEnd,   // the new header is appended
+    OpenEnded,        // the last box, stored with size 0, is given its size first
+    RoomAfterHeader,  // the new header goes into the free space after the old one
+    TrailingZeros,    // zero bytes after the last box become a 'free' box first
+};
+
+QString CopyWithLayout(const QTemporaryDir &dir, Layout layout)
 {
+    switch (layout) {
+    case Layout::HeaderAtTheEnd:
+        return Copy(dir, "h264_aac.mov");
+    case Layout::RoomAfterHeader:
+        return Copy(dir, "padded_faststart.mov");
+    case Layout::TrailingZeros: {
+        const QString path = Copy(dir, "h264_aac.mov");
+        WriteAll(path, ReadAll(path) + QByteArray(100, '\0'));
+        return path;
+    }
+    case Layout::OpenEnded:
+        break;
+    }
     const QString path = Copy(dir, "mpeg4_faststart.mp4");
     QByteArray bytes = ReadAll(path);
     bytes.replace(bytes.lastIndexOf("mdat") - 4, 4, QByteArray(4, '\0'));
@@ -90,6 +109,7 @@ bool AddText(EditableMovie &movie, const QString &path, MovieFileWriter &writer)
 }
 
 Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(Layout)
 
 class TestSaveCrashSafety : public QObject
 {
@@ -112,24 +132,35 @@ class TestSaveCrashSafety : public QObject
 private slots:
     void everyStepLeavesTheOldOrTheNewMovie_data()
     {
-        QTest::addColumn<bool>("openEnded");
+        QTest::addColumn<Layout>("layout");
         QTest::addColumn<Failure>("failure");
-        for (bool openEnded : {false, true}) {
-            const char *file = openEnded ? "last box without size" : "header at the end";
-            QTest::addRow("%s, before a step", file) << openEnded << Failure::Before;
-            QTest::addRow("%s, after a step", file) << openEnded << Failure::After;
-            QTest::addRow("%s, half a write", file) << openEnded << Failure::Halfway;
+        const std::pair<Layout, const char *> layouts[] = {
+            {Layout::HeaderAtTheEnd, "header at the end"},
+            {Layout::OpenEnded, "last box without size"},
+            {Layout::RoomAfterHeader, "room after the header"},
+            {Layout::TrailingZeros, "zeros after the last box"},
+        };
+        for (const auto &[layout, file] : layouts) {
+            QTest::addRow("%s, before a step", file) << layout << Failure::Before;
+            QTest::addRow("%s, after a step", file) << layout << Failure::After;
+            QTest::addRow("%s, half a write", file) << layout << Failure::Halfway;
         }
     }
 
     void everyStepLeavesTheOldOrTheNewMovie()
     {
-        QFETCH(bool, openEnded);
+        QFETCH(Layout, layout);
         QFETCH(Failure, failure);
-        const QString path = openEnded ? OpenEndedCopy(dir) : Copy(dir, "h264_aac.mov");
+        const QString path = CopyWithLayout(dir, layout);
         const QByteArray original = ReadAll(path);
+        EditableMovie first;
+        QVERIFY(first.Open(path));
+        const int before = first.TrackCount();
+        QStringList packets;
+        for (int stream = 0; stream < before; ++stream)
+            packets << StreamMd5(path, stream);
         const int steps = StepsOfASave(path);
-        QVERIFY(steps >= (openEnded ? 6 : 4));
+        QVERIFY(steps >= 4);
 
         bool sawOld = false;
         bool sawNew = false;
@@ -148,15 +179,23 @@ private slots:
             EditableMovie after;
             QVERIFY2(after.Open(path), qPrintable(QStringLiteral("step %1: %2").arg(failAt).arg(after.ErrorString())));
             const int tracks = after.TrackCount();
-            QVERIFY2(tracks == 2 || tracks == 3, qPrintable(QString::number(failAt)));
+            QVERIFY2(tracks == before || tracks == before + 1, qPrintable(QString::number(failAt)));
             QCOMPARE(StreamCount(path), tracks);
             QVERIFY2(error.contains("could not be restored"), qPrintable(error));
-            if (tracks == 3)
+            if (tracks > before)
                 QVERIFY2(!error.contains("unchanged") && error.contains("changed"), qPrintable(error));
             else
                 QVERIFY2(!error.contains("already holds the changed movie"), qPrintable(error));
-            sawOld = sawOld || tracks == 2;
-            sawNew = sawNew || tracks == 3;
+            sawOld = sawOld || tracks == before;
+            sawNew = sawNew || tracks > before;
+
+            // The next save, after the crash, succeeds: whatever the cut
+            // save left is recovered, and no packet of the movie changes.
+            QVERIFY2(after.AddTextTrack("again", DefaultTextTrackProperties(after.PictureSize())) && after.Save(),
+                     qPrintable(QStringLiteral("step %1: %2").arg(failAt).arg(after.ErrorString())));
+            QCOMPARE(StreamCount(path), tracks + 1);
+            for (int stream = 0; stream < before; ++stream)
+                QCOMPARE(StreamMd5(path, stream), packets[stream]);
 
             // The save fails at the step and the program goes on: the file
             // is restored byte for byte.

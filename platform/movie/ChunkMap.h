@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/movie/Box.h"
+#include "platform/movie/TopLevelLayout.h"
+
+#include <cstdint>
+#include <vector>
+
+// Where the media of a movie's tracks lies in its file, from the chunk
+// offsets, the sample-to-chunk table and the sample sizes, in one pass over
+// them: for each top-level box, the first and the last byte of media in it.
+// A save checks it before it rewrites or cuts any byte of the file.
+class ChunkMap
+{
+public:
+    // Throws MovieError when a track's sample tables do not agree.
+    static ChunkMap Of(const Box &moov, const TopLevelLayout &layout);
+
+    // Whether media may have a byte in [begin, end): false only where no
+    // media lies between the first and the last byte of media of each
+    // top-level box the range touches.
+    bool Overlaps(uint64_t begin, uint64_t end) const;
+    // The end of the chunk that ends last; 0 without chunks.
+    uint64_t End() const { return end_; }
+
+private:
+    struct Extent
+    {
+        uint64_t begin = UINT64_MAX;
+        uint64_t end = 0;
+    };
+    void Add(uint64_t begin, uint64_t end);
+
+    std::vector<uint64_t> boxStarts_; // the top-level boxes', then where they end
+    std::vector<Extent> extents_;     // one per box, then one for what follows them
+    uint64_t end_ = 0;
+    size_t last_ = SIZE_MAX; // the box the last chunk fell in
+};

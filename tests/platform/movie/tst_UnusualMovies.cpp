@@ -1,0 +1,202 @@
+#include "MovieFixtures.h"
+
+#include "platform/movie/EditableMovie.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QtEndian>
+
+using namespace MovieFixtures;
+
+namespace {
+
+// The MD5 of every stream's packets, in stream order.
+QStringList PacketDigests(const QString &path, int streams)
+{
+    QStringList digests;
+    for (int stream = 0; stream < streams; ++stream)
+        digests << StreamMd5(path, stream);
+    return digests;
+}
+
+bool Stamp(EditableMovie &movie, const QString &path, const QString &text)
+{
+    return movie.Open(path) && movie.AddTextTrack(text, DefaultTextTrackProperties(movie.PictureSize()))
+        && movie.Save();
+}
+
+// The offset of the first top-level box of the type, or -1.
+qint64 TopLevelOffset(const QByteArray &file, const char *type)
+{
+    for (qint64 offset = 0; offset + 8 <= file.size();) {
+        const quint32 size = qFromBigEndian<quint32>(file.constData() + offset);
+        if (file.mid(offset + 4, 4) == type)
+            return offset;
+        if (size < 8)
+            return -1;
+        offset += size;
+    }
+    return -1;
+}
+
+}
+
+// Movies made by other tools, and left by other programs, that a save must
+// handle without losing a byte of their media.
+class TestUnusualMovies : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private slots:
+    void trailingZeroBytesAreKeptOutOfTheWay_data()
+    {
+        QTest::addColumn<int>("zeros");
+        QTest::newRow("4 bytes, cut") << 4;
+        QTest::newRow("1000 bytes, made a 'free' box") << 1000;
+    }
+
+    void trailingZeroBytesAreKeptOutOfTheWay()
+    {
+        QFETCH(int, zeros);
+        const QString path = Copy(dir, "h264_aac.mov");
+        const QByteArray original = ReadAll(path);
+        const QStringList packets = PacketDigests(path, 2);
+        WriteAll(path, original + QByteArray(zeros, '\0'));
+
+        EditableMovie movie;
+        QVERIFY2(movie.Open(path), qPrintable(movie.ErrorString()));
+        QCOMPARE(movie.TrackCount(), 2);
+        QCOMPARE(movie.PictureSize(), QSize(64, 48));
+        QVERIFY2(Stamp(movie, path, "stamp"), qPrintable(movie.ErrorString()));
+
+        // The old header is retired; the zeros are cut, or walked past as a
+        // 'free' box, before the new samples.
+        QByteArray retired = original;
+        retired.replace(TopLevelOffset(original, "moov") + 4, 4, "free");
+        const QByteArray saved = ReadAll(path);
+        QCOMPARE(saved.left(original.size()), retired);
+        const qint64 kept = zeros >= 8 ? original.size() + zeros : original.size();
+        if (zeros >= 8)
+            QCOMPARE(saved.mid(original.size(), 8), QByteArray::fromHex("000003e8") + "free");
+        QCOMPARE(saved.mid(kept + 4, 4), QByteArray("mdat"));
+        QCOMPARE(PacketDigests(path, 2), packets);
+        QVERIFY(DecodedText(path, 2).contains("stamp"));
+        QCOMPARE(ReadWarnings(path), QString());
+        QVERIFY2(Stamp(movie, path, "again"), qPrintable(movie.ErrorString()));
+        QCOMPARE(StreamCount(path), 4);
+    }
+
+    // Bytes after the last box that zeros do not explain, behind a header
+    // whose media all lies before them, are what a save cut short leaves;
+    // a recording cut short, whose media runs past the end, stays refused.
+    void aCutRecordingIsRefusedAndKept()
+    {
+        const QString path = Copy(dir, "mpeg4_faststart.mp4");
+        QByteArray bytes = ReadAll(path);
+        const qint64 mdat = TopLevelOffset(bytes, "mdat");
+        bytes.replace(mdat, 4, QByteArray(4, '\0')); // a last box of size 0
+        bytes.chop(300);                            // and media past the end
+        WriteAll(path, bytes);
+
+        EditableMovie movie;
+        QVERIFY2(movie.Open(path), qPrintable(movie.ErrorString()));
+        QCOMPARE(movie.TrackCount(), 2);
+        QVERIFY(!movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY2(movie.ErrorString().contains("past the end of the file"), qPrintable(movie.ErrorString()));
+        QVERIFY(!movie.Save());
+        QCOMPARE(ReadAll(path), bytes);
+    }
+
+    void aFastStartMovieStaysFastStart()
+    {
+        const QString path = Copy(dir, "padded_faststart.mov");
+        const QByteArray original = ReadAll(path);
+        const QStringList packets = PacketDigests(path, 1);
+        EditableMovie movie;
+        for (const char *text : {"first", "second"}) {
+            QVERIFY2(Stamp(movie, path, text), qPrintable(movie.ErrorString()));
+            const QByteArray saved = ReadAll(path);
+            // The header stays before the media, in the room left after it;
+            // only the new text sample is appended.
+            QVERIFY(TopLevelOffset(saved, "moov") < TopLevelOffset(saved, "mdat"));
+            QVERIFY2(saved.size() - original.size() < 200 * (text[0] == 'f' ? 1 : 2),
+                     qPrintable(QString::number(saved.size() - original.size())));
+            QCOMPARE(saved.mid(TopLevelOffset(original, "mdat")), original.mid(TopLevelOffset(original, "mdat")).append(saved.mid(original.size())));
+        }
+        QCOMPARE(PacketDigests(path, 1), packets);
+        QVERIFY(DecodedText(path, 1).contains("first"));
+        QVERIFY(DecodedText(path, 2).contains("second"));
+        QCOMPARE(ReadWarnings(path), QString());
+    }
+
+    // Each save of a header at the end retires the one before; a header of
+    // the same size goes into the space of an earlier one.
+    void repeatedSavesReuseTheSpaceOfEarlierHeaders()
+    {
+        const QString path = Copy(dir, "h264_aac.mov");
+        const QStringList packets = PacketDigests(path, 2);
+        EditableMovie movie;
+        QVERIFY(Stamp(movie, path, "stamp"));
+        TextTrackProperties style = *movie.TextProperties(3);
+        qint64 size = QFileInfo(path).size();
+        for (int restyle = 0; restyle < 4; ++restyle) {
+            style.textSize = quint16(20 + restyle);
+            QVERIFY(movie.SetTextProperties(3, style));
+            QVERIFY2(movie.Save(), qPrintable(movie.ErrorString()));
+            const qint64 grown = QFileInfo(path).size() - size;
+            size += grown;
+            // The first restyle finds no room (the retired header is smaller
+            // by the text track); the others do.
+            if (restyle > 0)
+                QVERIFY2(grown < 200, qPrintable(QString::number(grown)));
+        }
+        QCOMPARE(PacketDigests(path, 2), packets);
+        EditableMovie reopened;
+        QVERIFY(reopened.Open(path));
+        QCOMPARE(reopened.TextProperties(3)->textSize, quint16(23));
+        QVERIFY(DecodedText(path, 2).contains("stamp"));
+        QCOMPARE(ReadWarnings(path), QString());
+    }
+
+    void aHeaderChangedByAnotherWriterIsNotOverwritten()
+    {
+        const QString path = Copy(dir, "h264_aac.mov");
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize())));
+        // Another program turns the sound off, in place: the size stays.
+        QByteArray changed = ReadAll(path);
+        const qint64 soundHeader = changed.lastIndexOf("tkhd");
+        QCOMPARE(changed[soundHeader + 7], char(3));
+        changed[soundHeader + 7] = char(2);
+        WriteAll(path, changed);
+        QVERIFY(!movie.Save());
+        QVERIFY2(movie.ErrorString().contains("changed by another program"), qPrintable(movie.ErrorString()));
+        QCOMPARE(ReadAll(path), changed);
+    }
+
+    // A chapter reference to a track that is gone names the ID a new track
+    // would take: the watermark must not become the movie's chapters.
+    void aNewTrackTakesAnIdNoReferenceNames()
+    {
+        const QString path = Copy(dir, "chapters.mov");
+        QByteArray bytes = ReadAll(path);
+        const qint64 chap = bytes.indexOf("chap");
+        QVERIFY(chap > 0);
+        QCOMPARE(qFromBigEndian<quint32>(bytes.constData() + chap + 4), 2u);
+        qToBigEndian<quint32>(3, bytes.data() + chap + 4);
+        WriteAll(path, bytes);
+
+        EditableMovie movie;
+        QVERIFY2(Stamp(movie, path, "stamp"), qPrintable(movie.ErrorString()));
+        QCOMPARE(StreamCount(path), 3);
+        QVERIFY(DecodedText(path, 2).contains("stamp"));
+        QVERIFY(!Run("ffprobe", {"-v", "error", "-show_chapters", path}).out.contains("stamp"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUnusualMovies)
+#include "tst_UnusualMovies.moc"
