@@ -56,6 +56,13 @@ QString DecodedText(const QString &path, int stream)
         .out;
 }
 
+QString StreamFields(const QString &path, int stream, const QString &entries)
+{
+    return Run("ffprobe", {"-v", "error", "-select_streams", QString::number(stream), "-show_entries",
+                           "stream=" + entries, "-of", "csv=p=0", path})
+        .out.trimmed();
+}
+
 int StreamCount(const QString &path)
 {
     return StreamCount(path, QString());
