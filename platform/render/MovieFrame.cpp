@@ -73,16 +73,20 @@ std::vector<const TextTrackProperties *> FarthestFirst(const std::vector<TextTra
 
 QImage MovieFrame::Compose() const
 {
-    const QRect canvas = Canvas();
-    if (canvas.isEmpty())
+    return Compose(Canvas());
+}
+
+QImage MovieFrame::Compose(const QRect &area) const
+{
+    if (area.isEmpty())
         return {};
-    QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
 
     // Farthest first; the picture goes before text tracks of its own layer.
     const std::vector<const TextTrackProperties *> order = FarthestFirst(textTracks);
     QPainter painter(&image);
-    painter.translate(-canvas.topLeft());
+    painter.translate(-area.topLeft());
     bool pictureDrawn = picture.isNull();
     for (const TextTrackProperties *track : order) {
         if (!pictureDrawn && track->layer <= pictureLayer) {

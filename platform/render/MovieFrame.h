@@ -28,6 +28,9 @@ struct MovieFrame
     // Everything drawn from the farthest layer to the nearest; the canvas's
     // top-left is the image's top-left.
     QImage Compose() const;
+    // The part `area` of what Compose() draws, at the same pixels; its
+    // top-left is the image's top-left.
+    QImage Compose(const QRect &area) const;
 
     // Whether the picture, as decoded, is the whole canvas: not turned,
     // scaled or moved, and no text track reaching past it. Then Compose()

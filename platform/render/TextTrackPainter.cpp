@@ -66,18 +66,37 @@ QRectF TextTrackPainter::Bounds(const TextTrackProperties &track)
     return Transform(track.matrix).mapRect(QRectF(0, 0, track.width, track.height));
 }
 
-QImage TextTrackPainter::RenderBox(const TextTrackProperties &track)
+QRect TextTrackPainter::VisiblePart(const QPainter &painter, const TextTrackProperties &track)
 {
-    const int width = int(std::ceil(track.width));
-    const int height = int(std::ceil(track.height));
-    if (width <= 0 || height <= 0)
+    const QRect whole(0, 0, int(std::ceil(track.width)), int(std::ceil(track.height)));
+    if (whole.isEmpty())
         return {};
-    QImage box(width, height, QImage::Format_ARGB32_Premultiplied);
+    const QPaintDevice *device = painter.device();
+    const QTransform toDevice = Transform(track.matrix) * painter.transform();
+    bool invertible = false;
+    const QTransform toBox = toDevice.inverted(&invertible);
+    // A perspective matrix may fold the device's far side back into the
+    // box: the whole box is rendered then, as before.
+    if (!device || !invertible || toDevice.type() == QTransform::TxProject)
+        return whole;
+    const QRectF deviceArea(0, 0, device->width(), device->height());
+    // A margin keeps the smoothed edge of a cut box out of sight.
+    constexpr int kMargin = 2;
+    const QRectF seen = toBox.mapRect(deviceArea).adjusted(-kMargin, -kMargin, kMargin, kMargin) & QRectF(whole);
+    return seen.toAlignedRect() & whole;
+}
+
+QImage TextTrackPainter::RenderBox(const TextTrackProperties &track, const QRect &part)
+{
+    if (part.isEmpty())
+        return {};
+    QImage box(part.size(), QImage::Format_ARGB32_Premultiplied);
     box.fill(Qt::transparent);
     if (DrawsBackground(track))
         box.fill(ScreenColour(track.background));
 
     QPainter painter(&box);
+    painter.translate(-part.topLeft());
     QFont font(track.fontName);
     font.setPixelSize(std::max<int>(1, track.textSize));
     font.setStyleStrategy(track.antiAlias ? QFont::PreferAntialias : QFont::NoAntialias);
@@ -101,7 +120,8 @@ void TextTrackPainter::Paint(QPainter &painter, const TextTrackProperties &track
 {
     if (!track.enabled)
         return;
-    const QImage box = RenderBox(track);
+    const QRect part = VisiblePart(painter, track);
+    const QImage box = RenderBox(track, part);
     if (box.isNull())
         return;
     painter.save();
@@ -109,6 +129,6 @@ void TextTrackPainter::Paint(QPainter &painter, const TextTrackProperties &track
     painter.setRenderHint(QPainter::SmoothPixmapTransform, track.antiAlias);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setOpacity(Opacity(track));
-    painter.drawImage(QPointF(0, 0), box);
+    painter.drawImage(part.topLeft(), box);
     painter.restore();
 }

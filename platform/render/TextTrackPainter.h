@@ -21,8 +21,13 @@ public:
     static QRectF Bounds(const TextTrackProperties &track);
     // Draws the track onto a painter whose coordinates are the movie's screen.
     static void Paint(QPainter &painter, const TextTrackProperties &track);
+    // The part of the track's box, in the box's own coordinates, that can
+    // reach the painter's device at the painter's transform. Only that part
+    // is rendered, so a box far larger than the frame costs what shows.
+    static QRect VisiblePart(const QPainter &painter, const TextTrackProperties &track);
 
 private:
-    // The track's box as it looks before its matrix and transfer mode apply.
-    static QImage RenderBox(const TextTrackProperties &track);
+    // The part `part` of the track's box as it looks before its matrix and
+    // transfer mode apply.
+    static QImage RenderBox(const TextTrackProperties &track, const QRect &part);
 };

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -91,7 +92,16 @@ void MovieWindow::ShowTime(double seconds)
 
 void MovieWindow::ShowFrame()
 {
-    view_->Invalidate(frame_.Canvas().size());
+    view_->Invalidate(ShownArea().size());
+}
+
+QRect MovieWindow::ShownArea() const
+{
+    const QRect canvas = frame_.Canvas();
+    const QScreen *shownOn = screen();
+    if (!shownOn)
+        return canvas;
+    return QRect(canvas.topLeft(), canvas.size().boundedTo(shownOn->availableGeometry().size()));
 }
 
 QImage MovieWindow::Compose()
@@ -100,7 +110,7 @@ QImage MovieWindow::Compose()
         frame_.picture = pictures_->Picture(position_, nullptr);
         picturePending_ = false;
     }
-    return frame_.Compose();
+    return frame_.Compose(ShownArea());
 }
 
 QImage MovieWindow::RenderedFrame() const

@@ -60,6 +60,9 @@ protected:
 private:
     void Step();
     void ShowFrame();
+    // The part of the movie's screen the window shows: all of it, cut to
+    // what the screen can hold.
+    QRect ShownArea() const;
     QImage Compose();
 
     EditableMovie movie_;

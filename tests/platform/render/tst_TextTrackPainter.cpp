@@ -2,6 +2,7 @@
 #include "platform/render/TextTrackPainter.h"
 #include "tests/support/ImageBounds.h"
 
+#include <QPainter>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TrackMatrix)
@@ -219,6 +220,49 @@ private slots:
         frame.picture = QImage();
         QCOMPARE(frame.Canvas(), QRect(150, 100, 80, 30));
         QCOMPARE(frame.Compose().size(), QSize(80, 30));
+    }
+
+    // A box far larger than the picture (the editor takes sizes up to
+    // 32767) shows in the picture exactly as a box that just covers it,
+    // and only the part of it that reaches the frame is rendered.
+    void aHugeBoxCostsOnlyWhatShows()
+    {
+        const QRect picture(0, 0, 200, 120);
+        MovieFrame frame;
+        frame.picture = QImage(picture.size(), QImage::Format_RGB32);
+        frame.picture.fill(kPicture);
+        TextTrackProperties covering = RedOnBlack();
+        covering.matrix = TrackMatrix::Translation(10, 20);
+        covering.width = 190; // to the picture's right and bottom edges
+        covering.height = 100;
+        frame.textTracks = {covering};
+        const QImage expected = frame.Compose();
+        QCOMPARE(expected.size(), picture.size());
+        QVERIFY(!BoundsOf(expected, kRed).isEmpty());
+
+        TextTrackProperties huge = covering;
+        huge.width = 20000;
+        huge.height = 20000;
+        frame.textTracks = {huge};
+        QCOMPARE(frame.Canvas(), QRect(0, 0, 20010, 20020));
+        QCOMPARE(frame.Compose(picture), expected);
+
+        QImage target(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&target);
+        const QRect part = TextTrackPainter::VisiblePart(painter, huge);
+        QVERIFY2(part.contains(QRect(0, 0, 190, 100)) && part.width() <= 200 && part.height() <= 120,
+                 qPrintable(Text(part)));
+
+        // Mirrored, the text goes to the box's far end and the picture
+        // shows the part of the box there: its background alone.
+        huge.matrix.FlipHorizontally(huge.width, huge.height);
+        frame.textTracks = {huge};
+        const QImage flipped = frame.Compose(picture);
+        QVERIFY(BoundsOf(flipped, kRed).isEmpty());
+        QCOMPARE(BoundsOf(flipped, kBlack), QRect(10, 20, 190, 100));
+        const QRect farEnd = TextTrackPainter::VisiblePart(painter, huge);
+        QVERIFY2(farEnd.right() == 19999 && farEnd.width() <= 200 && farEnd.height() <= 120,
+                 qPrintable(Text(farEnd)));
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +124,33 @@ private slots:
         QCOMPARE(window->Pictures().Opens(), 1);
         viewer.CloseSave();
         QCOMPARE(viewer.WindowCount(), 0);
+        QCOMPARE(viewer.TakeFailures(), QStringList());
+    }
+
+    // A 20000 x 20000 text box makes a screen larger than any window: the
+    // window shows what the screen holds, the picture as a box that just
+    // covers it shows it.
+    void aHugeTextBoxIsShownWithinTheScreen()
+    {
+        Viewer viewer;
+        viewer.OpenWithText(MovieFixtures::CopyFrom(VIEWER_FIXTURES, dir, "green.mov"), QString::fromUtf8("\u2588"));
+        QStringList settings = RedOnBlue(2);
+        settings[20] = "150"; // from 10, 20 to the picture's corner
+        settings[21] = "100";
+        viewer.ApplyTextSettings(settings);
+        MovieWindow *window = viewer.FrontWindow();
+        const QImage covering = window->RenderedFrame();
+        QCOMPARE(covering.size(), QSize(160, 120));
+        QVERIFY(!BoundsOf(covering, Qt::red).isEmpty());
+
+        settings[20] = "20000";
+        settings[21] = "20000";
+        viewer.ApplyTextSettings(settings);
+        const QImage huge = window->RenderedFrame();
+        QCOMPARE(huge.size(), QSize(20010, 20020).boundedTo(window->screen()->availableGeometry().size()));
+        QCOMPARE(huge.copy(0, 0, 160, 120), covering);
+        QCOMPARE(window->findChild<MovieView *>("MovieView")->size(), huge.size());
+        viewer.CloseSave();
         QCOMPARE(viewer.TakeFailures(), QStringList());
     }
 
