@@ -109,12 +109,9 @@ private slots:
         // ffprobe, and every packet of their own streams as it was.
         for (const auto &[path, media] : {std::pair{mov, movMedia}, std::pair{mp4, mp4Media}}) {
             QCOMPARE(StreamCount(path), media.size() + 1);
-            const QString text = QString::number(media.size());
-            const auto probe = Run("ffprobe", {"-v", "error", "-select_streams", text, "-show_entries",
-                                               "stream=codec_type", "-of", "csv=p=0", path});
-            QCOMPARE(probe.out.trimmed(), QString("subtitle"));
-            const QString decoded =
-                Run("ffmpeg", {"-nostdin", "-v", "error", "-i", path, "-map", "0:" + text, "-f", "srt", "-"}).out;
+            const int text = int(media.size());
+            QCOMPARE(StreamFields(path, text, "codec_type"), QString("subtitle"));
+            const QString decoded = DecodedText(path, text);
             QVERIFY2(decoded.contains(kWatermark), qPrintable(path + ": " + decoded));
             for (int stream = 0; stream < media.size(); ++stream)
                 QCOMPARE(StreamMd5(path, stream), media[stream]);

@@ -45,14 +45,6 @@ public:
     QStringList watched;
 };
 
-// How many text tracks ffprobe reads in a movie.
-int TextStreams(const QString &path)
-{
-    const MovieFixtures::ToolRun run = MovieFixtures::Run(
-        "ffprobe", {"-v", "error", "-select_streams", "s", "-show_entries", "stream=index", "-of", "csv=p=0", path});
-    return int(run.out.split('\n', Qt::SkipEmptyParts).size());
-}
-
 }
 
 class TestFileExport : public QObject
@@ -174,8 +166,8 @@ private slots:
 
         QCOMPARE(exporter.watched, QStringList({"before.mov", "after.mov"}));
         QVERIFY(fixture.boxes.texts.isEmpty());
-        QCOMPARE(TextStreams(exports.filePath("before.mov")), 0);
-        QCOMPARE(TextStreams(exports.filePath("after.mov")), 1);
+        QCOMPARE(MovieFixtures::StreamCount(exports.filePath("before.mov"), "s"), 0);
+        QCOMPARE(MovieFixtures::StreamCount(exports.filePath("after.mov"), "s"), 1);
     }
 };
 

@@ -56,11 +56,25 @@ QString DecodedText(const QString &path, int stream)
         .out;
 }
 
+QString StreamFields(const QString &path, int stream, const QString &entries)
+{
+    return Run("ffprobe", {"-v", "error", "-select_streams", QString::number(stream), "-show_entries",
+                           "stream=" + entries, "-of", "csv=p=0", path})
+        .out.trimmed();
+}
+
 int StreamCount(const QString &path)
 {
-    return Run("ffprobe", {"-v", "error", "-show_entries", "stream=index", "-of", "csv=p=0", path})
-        .out.split('\n', Qt::SkipEmptyParts)
-        .size();
+    return StreamCount(path, QString());
+}
+
+int StreamCount(const QString &path, const QString &kind)
+{
+    QStringList arguments{"-v", "error"};
+    if (!kind.isEmpty())
+        arguments += {"-select_streams", kind};
+    arguments += {"-show_entries", "stream=index", "-of", "csv=p=0", path};
+    return int(Run("ffprobe", arguments).out.split('\n', Qt::SkipEmptyParts).size());
 }
 
 QString ReadWarnings(const QString &path)

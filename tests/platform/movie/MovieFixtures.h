@@ -28,8 +28,13 @@ ToolRun Run(const QString &program, const QStringList &arguments);
 QString StreamMd5(const QString &path, int index);
 // The text of a subtitle stream as ffmpeg decodes it.
 QString DecodedText(const QString &path, int stream);
+// What ffprobe reads of one stream: the given entries ("codec_type,codec_tag_string"),
+// comma-separated in ffprobe's own order ("subtitle,tx3g").
+QString StreamFields(const QString &path, int stream, const QString &entries);
 // How many streams ffprobe finds in the file.
 int StreamCount(const QString &path);
+// How many streams of one kind ("v", "a", "s" as ffprobe selects them) it finds.
+int StreamCount(const QString &path, const QString &kind);
 // What ffmpeg says while reading every packet, at warning level.
 QString ReadWarnings(const QString &path);
 

@@ -154,9 +154,7 @@ private slots:
         QVERIFY(QFileInfo(path).size() - sizeBefore < 4096);
 
         QCOMPARE(StreamCount(path), 3);
-        const auto probe = Run("ffprobe", {"-v", "error", "-select_streams", "2", "-show_entries",
-                                           "stream=codec_tag_string,codec_type", "-of", "csv=p=0", path});
-        QCOMPARE(probe.out.trimmed(), QString("subtitle,text"));
+        QCOMPARE(StreamFields(path, 2, "codec_type,codec_tag_string"), QString("subtitle,text"));
         QVERIFY2(DecodedText(path, 2).contains(QString::fromUtf8("Démo © 2024")), qPrintable(DecodedText(path, 2)));
         QCOMPARE(QStringList({StreamMd5(path, 0), StreamMd5(path, 1)}), before);
         QCOMPARE(ReadWarnings(path), QString());

@@ -48,13 +48,6 @@ QString AssColour(uint8_t alpha, const Rgb16 &colour)
     return "&H" + QString::number(value, 16);
 }
 
-QString CodecTag(const QString &path, int stream)
-{
-    return Run("ffprobe", {"-v", "error", "-select_streams", QString::number(stream), "-show_entries",
-                           "stream=codec_tag_string", "-of", "csv=p=0", path})
-        .out.trimmed();
-}
-
 QStringList Packets(const QString &path, int streams)
 {
     QStringList md5s;
@@ -146,7 +139,7 @@ private slots:
         QVERIFY2(movie.AddTextTrack("Mark", style), qPrintable(movie.ErrorString()));
         QVERIFY2(movie.Save(), qPrintable(movie.ErrorString()));
 
-        QCOMPARE(CodecTag(path, 2), QString("tx3g"));
+        QCOMPARE(StreamFields(path, 2, "codec_tag_string"), QString("tx3g"));
         QCOMPARE(Packets(path, 2), packets);
         QCOMPARE(ReadWarnings(path), QString());
         const QString ass = Ass(path, 2);
@@ -218,7 +211,7 @@ private slots:
         QVERIFY(movie.SetTextProperties(3, restyled));
         QVERIFY(movie.Save());
 
-        QCOMPARE(CodecTag(path, 2), QString("text"));
+        QCOMPARE(StreamFields(path, 2, "codec_tag_string"), QString("text"));
         QCOMPARE(Packets(path, 2), packets);
         const Box stsd = Description(path, 3);
         QCOMPARE(TextDescriptionLayout(stsd), std::optional(TextLayout::QuickTime));
@@ -256,8 +249,8 @@ private slots:
         QVERIFY(relabelled.AddTextTrack("New", Watermark(0)));
         QVERIFY2(relabelled.Save(), qPrintable(relabelled.ErrorString()));
         QCOMPARE(TextDescriptionLayout(Description(mp4, 3)), std::optional(TextLayout::QuickTime));
-        QCOMPARE(CodecTag(mp4, 2), QString("text"));
-        QCOMPARE(CodecTag(mp4, 3), QString("tx3g"));
+        QCOMPARE(StreamFields(mp4, 2, "codec_tag_string"), QString("text"));
+        QCOMPARE(StreamFields(mp4, 3, "codec_tag_string"), QString("tx3g"));
         QCOMPARE(relabelled.TextProperties(3)->foreground, style.foreground);
         QCOMPARE(relabelled.TextProperties(4)->text, QString("New"));
     }
@@ -302,7 +295,7 @@ private slots:
         QVERIFY(movie.SetTextProperties(2, style));
         QVERIFY2(movie.Save(), qPrintable(movie.ErrorString()));
 
-        QCOMPARE(CodecTag(path, 1), tag);
+        QCOMPARE(StreamFields(path, 1, "codec_tag_string"), tag);
         QCOMPARE(TextDescriptionLayout(Description(path, 2)), std::optional(TextLayout::ThreeGpp));
         QCOMPARE(StreamMd5(path, 0), video);
         QCOMPARE(ReadWarnings(path), QString());

@@ -235,12 +235,8 @@ private slots:
         QVERIFY(SameMatrix(stamped->matrix, FlippedAndTurned()));
 
         // Outside readers agree, and the media is as it was.
-        const QString last = QString::number(k - 1);
-        const auto probe = Run("ffprobe", {"-v", "error", "-select_streams", last, "-show_entries",
-                                           "stream=codec_type,codec_tag_string", "-of", "csv=p=0", path});
-        QCOMPARE(probe.out.trimmed(), "subtitle," + tag);
-        const QString decoded =
-            Run("ffmpeg", {"-nostdin", "-v", "error", "-i", path, "-map", "0:" + last, "-f", "srt", "-"}).out;
+        QCOMPARE(StreamFields(path, k - 1, "codec_type,codec_tag_string"), "subtitle," + tag);
+        const QString decoded = DecodedText(path, k - 1);
         QVERIFY2(decoded.contains(kWatermark), qPrintable(decoded));
         for (int stream = 0; stream < streams; ++stream)
             QCOMPARE(StreamMd5(path, stream), media[stream]);

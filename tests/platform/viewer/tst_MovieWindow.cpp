@@ -106,9 +106,7 @@ private slots:
 
         viewer.CloseSave();
         QCOMPARE(viewer.TakeFailures(), QStringList());
-        const auto probe = MovieFixtures::Run("ffprobe", {"-v", "error", "-select_streams", "1", "-show_entries",
-                                                          "stream=codec_tag_string", "-of", "csv=p=0", path});
-        QCOMPARE(probe.out.trimmed(), tag);
+        QCOMPARE(MovieFixtures::StreamFields(path, 1, "codec_tag_string"), tag);
     }
 
     // A batch run opens, styles and saves a movie before its window is ever
