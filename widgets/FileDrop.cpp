@@ -30,10 +30,14 @@ bool FileDrop::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (AcceptedFiles(drag->mimeData()).isEmpty())
-            drag->ignore();
-        else
+        // Checking a file reads its header: a drag of many files is checked
+        // once as it enters, not again at every move of the pointer.
+        if (event->type() == QEvent::DragEnter)
+            dragCarriesFiles = !AcceptedFiles(drag->mimeData()).isEmpty();
+        if (dragCarriesFiles)
             drag->acceptProposedAction();
+        else
+            drag->ignore();
         return true;
     }
     case QEvent::Drop: {

@@ -30,4 +30,5 @@ private:
     QStringList AcceptedFiles(const QMimeData *data) const;
 
     std::function<bool(const QString &)> accepts;
+    bool dragCarriesFiles = false; // what the drag over the control was found to carry as it entered
 };

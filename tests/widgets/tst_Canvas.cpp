@@ -69,6 +69,47 @@ private slots:
         QCOMPARE(dropped.size(), 1);
     }
 
+    // A drag is checked as it enters: moving it over the control reads no
+    // file again, and the moves are answered as the entering was.
+    void dragMovesReadNoFiles()
+    {
+        QWidget window;
+        Canvas canvas(&window);
+        canvas.setGeometry(0, 0, 50, 50);
+        QSignalSpy dropped(&canvas, &Canvas::DropObject);
+        QStringList checked;
+        canvas.AcceptFileDrop([&checked](const QString &path) {
+            checked.append(path);
+            return path.endsWith(".mov");
+        });
+
+        for (const QString &file : {QString("/movies/a.mov"), QString("/notes.txt")}) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile("/movies/b.txt")});
+            checked.clear();
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&canvas, &enter);
+            QCOMPARE(checked, (QStringList{file, "/movies/b.txt"}));
+            const bool carriesMovie = file.endsWith(".mov");
+            QCOMPARE(enter.isAccepted(), carriesMovie);
+            for (int x = 6; x < 46; ++x) {
+                QDragMoveEvent move(QPoint(x, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(&canvas, &move);
+                QCOMPARE(move.isAccepted(), carriesMovie);
+            }
+            QCOMPARE(checked.size(), 2);
+        }
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile("/movies/c.mov")});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &drop);
+        QCOMPARE(dropped.size(), 1);
+        QCOMPARE(dropped.first().first().toStringList(), QStringList{"/movies/c.mov"});
+    }
+
     // Where the backdrop has no pixels, what lies behind the canvas shows.
     void transparentBackdropShowsWhatIsBehind()
     {
