@@ -161,8 +161,9 @@ ChunkMap ChunkMap::Of(const Box &moov, const TopLevelLayout &layout)
                 uint64_t bytes = sizes.Take(count);
                 if (sizesUnknown && bytes > 0)
                     bytes = 1;
-                if (bytes > 0)
-                    map.Add(offset, offset + std::min(bytes, UINT64_MAX - offset));
+                // A chunk the tables give no bytes still has a place, which
+                // some readers read from: it must lie in the file too.
+                map.Add(offset, offset + std::min(bytes, UINT64_MAX - offset));
             }
         }
     }

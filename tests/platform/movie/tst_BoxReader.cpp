@@ -3,6 +3,7 @@
 #include "platform/movie/HeaderBoxes.h"
 #include "platform/movie/MemoryMovieSource.h"
 #include "MemoryFileWriter.h"
+#include "platform/movie/ChunkMap.h"
 #include "platform/movie/MovieEditor.h"
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieError.h"
@@ -405,6 +406,44 @@ private slots:
         const Bytes expected{0, 0, 0, 0, 0x10, 0x80, 0x80, 0x80, 16, 0x00, 0x4f, 1, 2, 3, 4, 5,
                              0x0e, 0x80, 0x80, 0x80, 4, 0, 0, 0, 2};
         QCOMPARE(iods->payload, expected);
+    }
+
+    // Chunks: at 100 (two samples of 10 and 20 bytes) and at 500 (one of 30)
+    // in a file of [0, 1000) boxes: ftyp [0, 50), mdat [50, 900), free after.
+    void mediaIsMappedChunkByChunk_data()
+    {
+        QTest::addColumn<Bytes>("stsc");
+        QTest::addColumn<uint64_t>("end");
+        QTest::newRow("two runs") << Raw({0, 2, 1, 2, 1, 2, 1, 1}) << uint64_t(530);
+        // A run of no samples still places its chunks, which readers read.
+        QTest::newRow("a chunk of no samples") << Raw({0, 2, 1, 3, 1, 2, 0, 1}) << uint64_t(500);
+    }
+
+    void mediaIsMappedChunkByChunk()
+    {
+        QFETCH(Bytes, stsc);
+        QFETCH(uint64_t, end);
+        const Box stbl = Box::Container(FourCC("stbl"), {
+            Box::Leaf(FourCC("stsc"), stsc),
+            NewSampleSizes({10, 20, 30}),
+            NewChunkOffsets({100, 500}),
+        });
+        const Box moov = Box::Container(FourCC("moov"), {
+            Box::Container(FourCC("trak"), {Box::Container(FourCC("mdia"), {Box::Container(FourCC("minf"), {stbl})})}),
+        });
+        TopLevelLayout layout;
+        layout.boxes = {{FourCC("ftyp"), 0, 50, 8, false}, {FourCC("mdat"), 50, 850, 8, false},
+                        {FourCC("free"), 900, 100, 8, false}};
+        const ChunkMap map = ChunkMap::Of(moov, layout);
+        QCOMPARE(map.End(), end);
+        QVERIFY(map.Overlaps(100, 101));
+        QVERIFY(map.Overlaps(129, 140));
+        QVERIFY(!map.Overlaps(0, 50));   // the ftyp
+        QVERIFY(!map.Overlaps(50, 58));  // the mdat's own header
+        QVERIFY(!map.Overlaps(900, 1000));
+        // Between the first and the last byte of media of a box counts as
+        // media: the map keeps no more than that per box.
+        QVERIFY(map.Overlaps(300, 301));
     }
 
     void savePlanAppendsAndRetiresEveryOldHeader()
