@@ -6,8 +6,8 @@
 #include "player/ScriptItems.h"
 #include "player/ScriptReplies.h"
 #include "presets/TextTrackSettingsBuilder.h"
+#include "presets/TrackTransforms.h"
 
-#include <QCheckBox>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -74,18 +74,8 @@ void BatchRun::Stamp(const QString &path)
     const qint32 textTrack = LastTextTrack(QTTrackType({}));
     QTText(Parameters(BuildTextTrackSettings(textTrack, window)));
 
-    const QString track = QString::number(textTrack);
-    auto checked = [this](const char *box) { return window.Find<QCheckBox>(QString::fromLatin1(box))->isChecked(); };
-    if (checked("CheckBoxAT1"))
-        QTTextF1({track});
-    if (checked("CheckBoxAT2"))
-        QTTextF2({track});
-    if (checked("CheckBoxAT3"))
-        QTTextR1({track});
-    if (checked("CheckBoxAT4"))
-        QTTextR2({track});
     // Unlike Apply, the run sends the angle whatever it holds.
-    if (checked("CheckBoxAT5"))
-        QTTextR3({track, window.Find<QLineEdit>(QStringLiteral("ValueFieldA13"))->text().trimmed()});
+    for (int routine : CheckedTransforms(window, AngleRule::AnyText))
+        RunTransform(routine, textTrack, window);
     QTCloseSave({});
 }

@@ -22,14 +22,14 @@ QString Angle(const Window1 &window)
 
 } // namespace
 
-QList<int> CheckedTransforms(const Window1 &window)
+QList<int> CheckedTransforms(const Window1 &window, AngleRule rule)
 {
     QList<int> routines;
     for (int routine = 1; routine <= RotateByAngle; ++routine) {
         if (!window.Find<QCheckBox>(QString::fromLatin1(Boxes[routine - 1]))->isChecked())
             continue;
-        // An empty or non-numeric angle is passed over; any number goes, 400 too.
-        if (routine == RotateByAngle && !IsNumber(Angle(window)))
+        // Any number goes, 400 too.
+        if (routine == RotateByAngle && rule == AngleRule::Number && !IsNumber(Angle(window)))
             continue;
         routines.append(routine);
     }

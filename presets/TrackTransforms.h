@@ -11,9 +11,15 @@ class Window1;
 // ("Rotate L"), 4 right ("Rotate R"), 5 by the angle of ValueFieldA13
 // ("Rotate Angle").
 
+// What "Rotate Angle" asks of the angle field before it runs.
+enum class AngleRule {
+    Number,  // Apply: an empty or non-numeric angle passes the routine over
+    AnyText, // the batch run: the angle is sent whatever it holds
+};
+
 // The routines whose boxes are checked, in the order they run: every checked
-// one, "Rotate Angle" only with a number in the angle field.
-QList<int> CheckedTransforms(const Window1 &window);
+// one, "Rotate Angle" as `rule` says.
+QList<int> CheckedTransforms(const Window1 &window, AngleRule rule = AngleRule::Number);
 
 // Runs routine n's script on that text track of the viewer's front movie.
 void RunTransform(int routine, qint32 track, const Window1 &window);
