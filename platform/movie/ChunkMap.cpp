@@ -35,6 +35,40 @@ bool MediaInThisFile(const Box &trak)
     return true;
 }
 
+bool IsSampleTablePart(uint32_t type)
+{
+    return type == FourCC("stco") || type == FourCC("co64") || type == FourCC("stsc") || type == FourCC("stsz")
+           || type == FourCC("stz2");
+}
+
+size_t CountSampleTableParts(const Box &box)
+{
+    size_t count = 0;
+    for (const Box &child : box.children)
+        count += IsSampleTablePart(child.type) ? 1 : CountSampleTableParts(child);
+    return count;
+}
+
+// Some readers take chunk offsets, sample-to-chunk and size tables from
+// wherever they find them in a track, the last or the first of a kind: where
+// a track's media lies is known for sure only when its sample table alone
+// holds them, one of each.
+void RequireTablesInPlace(const Box &trak, const Box *stbl)
+{
+    const auto count = [&](uint32_t type) {
+        return stbl ? size_t(std::count_if(stbl->children.begin(), stbl->children.end(),
+                                           [&](const Box &box) { return box.type == type; }))
+                    : 0;
+    };
+    const size_t offsets = count(FourCC("stco")) + count(FourCC("co64"));
+    const size_t runs = count(FourCC("stsc"));
+    const size_t sizes = count(FourCC("stsz")) + count(FourCC("stz2"));
+    if (CountSampleTableParts(trak) != offsets + runs + sizes)
+        throw MovieError("a track keeps sample tables outside its sample table");
+    if (offsets > 1 || runs > 1 || sizes > 1)
+        throw MovieError("a track has two tables of the same kind in its sample table");
+}
+
 // The sizes of a track's samples, one after another, without expanding a
 // common size into a table.
 class SampleSizes
@@ -120,9 +154,12 @@ ChunkMap ChunkMap::Of(const Box &moov, const TopLevelLayout &layout)
     map.boxStarts_.push_back(layout.boxes.empty() ? 0 : layout.boxes.back().offset + layout.boxes.back().size);
     map.extents_.resize(map.boxStarts_.size());
     for (const Box &trak : moov.children) {
-        if (trak.type != FourCC("trak") || !MediaInThisFile(trak))
+        if (trak.type != FourCC("trak"))
             continue;
         const Box *stbl = trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")});
+        RequireTablesInPlace(trak, stbl);
+        if (!MediaInThisFile(trak))
+            continue;
         const Box *offsetsBox = stbl ? stbl->Child(FourCC("stco")) : nullptr;
         if (stbl && !offsetsBox)
             offsetsBox = stbl->Child(FourCC("co64"));

@@ -154,6 +154,15 @@ std::string MovieDocument::InPlaceRefusal() const
 {
     if (layout_.Has(FourCC("moof")) || moov_.Child(FourCC("mvex")))
         return "it is a fragmented movie, which cannot be changed in place";
+    // Readers take such a file for a still picture and its tracks for no
+    // movie's: one more track, and they cannot read it at all.
+    if (majorBrand_ == FourCC("avif"))
+        return "its file type says it is an AVIF picture, not a movie";
+    // Readers ignore a file type box that follows the movie header; once a
+    // new header lay past it, they would take the file's type from it.
+    for (const TopLevelBox &box : layout_.boxes)
+        if (box.type == FourCC("ftyp") && box.offset > LiveMoov().offset)
+            return "its file type box follows its movie header";
     const TopLevelBox &last = layout_.boxes.back();
     if (last.sizeToEnd && last.size > UINT32_MAX)
         return "its last box has no stored size and is too large to be given one";

@@ -53,7 +53,8 @@ MovieDocument ReadMovieDocument(MovieSource &source)
     if (const TopLevelBox *ftyp = document.layout_.First(FourCC("ftyp")); ftyp && ftyp->size >= ftyp->headerSize + 4) {
         Bytes brand(4);
         source.ReadAt(ftyp->offset + ftyp->headerSize, brand);
-        document.quickTimeFile_ = ByteReader(brand).U32() == FourCC("qt  ");
+        document.majorBrand_ = ByteReader(brand).U32();
+        document.quickTimeFile_ = document.majorBrand_ == FourCC("qt  ");
     }
     // The first moov is the movie: every reader stops at it.
     const TopLevelBox &moov = document.LiveMoov();

@@ -17,6 +17,7 @@
 Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(TextLayout)
 Q_DECLARE_METATYPE(Rgb16)
+Q_DECLARE_METATYPE(Box)
 
 namespace {
 
@@ -444,6 +445,40 @@ private slots:
         // Between the first and the last byte of media of a box counts as
         // media: the map keeps no more than that per box.
         QVERIFY(map.Overlaps(300, 301));
+    }
+
+    // Readers that take sample tables from anywhere in a track would read
+    // media where the map has none: such a track is refused.
+    void sampleTablesOutOfPlaceAreRefused_data()
+    {
+        QTest::addColumn<Box>("trak");
+        const Box stsc = Box::Leaf(FourCC("stsc"), Raw({0, 1, 1, 1, 1}));
+        const Box stsz = NewSampleSizes({10});
+        const Box stco = NewChunkOffsets({100});
+        const auto trak = [](std::vector<Box> mdia) {
+            return Box::Container(FourCC("trak"), {Box::Container(FourCC("mdia"), std::move(mdia))});
+        };
+        const auto minf = [](std::vector<Box> stbl) {
+            return Box::Container(FourCC("minf"), {Box::Container(FourCC("stbl"), std::move(stbl))});
+        };
+        // A handler box whose size swallowed the media information box
+        // leaves its tables straight in the media box.
+        QTest::newRow("tables in the media box") << trak({stsc, stsz, stco});
+        QTest::newRow("a second sample table elsewhere")
+            << trak({minf({stsc, stsz, stco}), Box::Container(FourCC("mvex"), {Box::Container(FourCC("stbl"), {stco})})});
+        QTest::newRow("chunk offsets beside the track")
+            << Box::Container(FourCC("trak"), {Box::Container(FourCC("mdia"), {minf({stsc, stsz})}), stco});
+        QTest::newRow("two chunk offset tables") << trak({minf({stsc, stsz, stco, NewChunkOffsets({900})})});
+        QTest::newRow("two size tables") << trak({minf({stsc, stsz, stco, NewSampleSizes({900})})});
+        QTest::newRow("two sample-to-chunk tables") << trak({minf({stsc, stsz, stco, stsc})});
+    }
+
+    void sampleTablesOutOfPlaceAreRefused()
+    {
+        QFETCH(Box, trak);
+        TopLevelLayout layout;
+        layout.boxes = {{FourCC("mdat"), 0, 1000, 8, false}};
+        QVERIFY_THROWS_EXCEPTION(MovieError, ChunkMap::Of(Box::Container(FourCC("moov"), {trak}), layout));
     }
 
     void savePlanAppendsAndRetiresEveryOldHeader()

@@ -110,6 +110,38 @@ private slots:
         QCOMPARE(ReadAll(path), bytes);
     }
 
+    // What readers make of a file hangs on its file type box: one behind the
+    // header is ignored until a new header is appended after it, and a file
+    // typed as an AVIF picture with one more track is no longer read at all.
+    void aFileTypeThatAStampWouldChangeIsRefusedAndKept_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("behindTheHeader");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("behind the header") << "h264_aac.mov" << true << "file type box follows its movie header";
+        QTest::newRow("AVIF picture") << "grey.mp4" << false << "AVIF picture";
+    }
+
+    void aFileTypeThatAStampWouldChangeIsRefusedAndKept()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, behindTheHeader);
+        QFETCH(QString, reason);
+        const QString path = Copy(dir, fixture);
+        QByteArray bytes = ReadAll(path);
+        if (behindTheHeader)
+            bytes.append(QByteArray::fromHex("00000014") + "ftypisom" + QByteArray(4, '\0') + "isom");
+        else
+            bytes.replace(TopLevelOffset(bytes, "ftyp") + 8, 4, "avif");
+        WriteAll(path, bytes);
+
+        EditableMovie movie;
+        QVERIFY2(movie.Open(path), qPrintable(movie.ErrorString()));
+        QVERIFY(!movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY2(movie.ErrorString().contains(reason), qPrintable(movie.ErrorString()));
+        QCOMPARE(ReadAll(path), bytes);
+    }
+
     void aFastStartMovieStaysFastStart()
     {
         const QString path = Copy(dir, "padded_faststart.mov");
