@@ -2,7 +2,8 @@
 // FFmpeg reads from an input, the input with the save plan of a new text
 // track applied in memory must read as the same streams with byte-identical
 // packets, plus one text stream. An input on which FFmpeg itself reads a
-// packet across a box's end is not held against the engine.
+// packet across a box's end, or its header past one, is not held against
+// the engine.
 
 #include "MemoryFileWriter.h"
 
@@ -79,15 +80,21 @@ public:
             target += int64_t(self->position_);
         else if (whence == SEEK_END)
             target += int64_t(self->bytes_.size());
-        if (target < 0 || uint64_t(target) > self->bytes_.size())
+        if (target < 0 || uint64_t(target) > self->bytes_.size()) {
+            self->missedSeeks_.push_back(target);
             return -1;
+        }
         self->position_ = size_t(target);
         return target;
     }
 
+    // Where FFmpeg tried to seek outside the file, in order.
+    const std::vector<int64_t> &MissedSeeks() const { return missedSeeks_; }
+
 private:
     const Bytes &bytes_;
     size_t position_ = 0;
+    std::vector<int64_t> missedSeeks_;
 };
 
 // FFmpeg's demuxer also reads header boxes that it finds beside the movie
@@ -130,6 +137,23 @@ bool CrossesABox(const TopLevelLayout &layout, int64_t position, int size, uint6
     return true;
 }
 
+// While reading the header, FFmpeg seeks outside the file only when it
+// follows a size past every box's end (a sample description longer than
+// its table, say), or skips a top-level box that was cut short. What it
+// reads then hangs on where the file ends and on how much it had buffered:
+// a seek that fails here may be a read to the end of the stamped file.
+bool SoughtPastABox(const std::vector<int64_t> &missedSeeks, const TopLevelLayout &layout)
+{
+    for (const int64_t target : missedSeeks) {
+        const bool toACutBoxEnd = std::any_of(layout.boxes.begin(), layout.boxes.end(), [&](const TopLevelBox &box) {
+            return target >= 0 && uint64_t(target) == box.offset + box.size;
+        });
+        if (!toACutBoxEnd)
+            return true;
+    }
+    return false;
+}
+
 std::optional<Demuxed> Demux(const Bytes &file, const TopLevelLayout &layout)
 {
     MemoryInput input(file);
@@ -142,8 +166,12 @@ std::optional<Demuxed> Demux(const Bytes &file, const TopLevelLayout &layout)
     std::optional<Demuxed> result;
     overread = false;
     if (avformat_open_input(&context, nullptr, av_find_input_format("mov"), nullptr) == 0) {
+        // Seeks while reading packets go where the sample tables say; a
+        // chunk past the end of the file is the engine's to refuse.
+        const bool headerSoughtPastABox = SoughtPastABox(input.MissedSeeks(), layout);
         if (avformat_find_stream_info(context, nullptr) >= 0) {
             Demuxed demuxed;
+            demuxed.readPastABox = headerSoughtPastABox;
             for (unsigned i = 0; i < context->nb_streams; ++i)
                 demuxed.streams.push_back({context->streams[i]->codecpar->codec_type,
                                            context->streams[i]->codecpar->codec_id, {}});
