@@ -1,13 +1,15 @@
 #!/bin/sh
 # Builds one of the movie engine's libFuzzer targets (the box reader's by
-# default) with clang, address and undefined behaviour sanitizers, and runs it
-# for a fixed time on the test movies.
-# Usage: fuzz-box-reader.sh SOURCE_DIR BUILD_DIR FIXTURE_DIR SECONDS [TARGET]
+# default) with clang, address and undefined behaviour sanitizers, and runs
+# it for a fixed number of inputs from a fixed seed, so that every run tries
+# the same inputs: on the test movies and on the inputs in
+# tests/platform/movie/fuzz_seeds, each of which once found a fault.
+# Usage: fuzz-box-reader.sh SOURCE_DIR BUILD_DIR FIXTURE_DIR RUNS [TARGET]
 set -eu
 source_dir=$1
 build_dir=$2
 fixtures=$3
-seconds=$4
+runs=$4
 target=${5:-fuzz_box_reader}
 
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -16,7 +18,19 @@ cmake --build "$build_dir" --target "$target" >/dev/null
 
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-# The seeds are the small movies; raw DV is no box tree.
-find "$fixtures" -type f \( -name '*.mov' -o -name '*.mp4' -o -name '*.3gp' \) -exec cp {} "$corpus" \;
-"$build_dir/tests/platform/movie/$target" -max_total_time="$seconds" -max_len=65536 \
+# The seeds are the small movies (raw DV is no box tree) and the saved
+# inputs. libFuzzer runs seeds of one size in the order the folder lists
+# them, which differs between machines: one seed of each size is kept.
+sizes=" "
+for seed in $(find "$fixtures" "$source_dir/tests/platform/movie/fuzz_seeds" -type f \
+                \( -name '*.mov' -o -name '*.mp4' -o -name '*.3gp' -o -name '*.bin' \) | LC_ALL=C sort); do
+  size=$(wc -c <"$seed")
+  case "$sizes" in
+    *" $size "*) ;;
+    *) cp "$seed" "$corpus" && sizes="$sizes$size " ;;
+  esac
+done
+# Mutations guided by the values the code compared would take addresses
+# among them, which differ from run to run: they stay off.
+"$build_dir/tests/platform/movie/$target" -seed=1 -runs="$runs" -use_cmp=0 -reload=0 -max_len=65536 \
   -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "$corpus"
