@@ -1,17 +1,10 @@
 #include "platform/export/MovieExporter.h"
 
+#include "platform/movie/FileReplacement.h"
 #include "platform/movie/MovieCopier.h"
 #include "platform/movie/MovieError.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -25,16 +18,9 @@ ExportResult Failed(const QString &target, const QString &reason)
 // which takes the target's place once it is complete and on the disk.
 void Transcode(const QString &source, const QString &target, const ExportSettings &settings, ExportControl &control)
 {
-    QTemporaryFile temporary(QFileInfo(target).absoluteDir().filePath(QStringLiteral(".tambrelix-export-XXXXXX")));
-    if (!temporary.open())
-        throw MovieError("it cannot be written in its folder (" + temporary.errorString().toStdString() + ")");
-    TranscodeMovie(source, temporary.fileName(), settings, control);
-    if (::fsync(temporary.handle()) != 0)
-        throw MovieError(errno == ENOSPC ? "the disk is full" : "it cannot be written to the disk");
-    temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        throw MovieError(std::string("it cannot be put in place (") + std::strerror(errno) + ")");
-    temporary.setAutoRemove(false);
+    FileReplacement replacement(target, QStringLiteral(".tambrelix-export"), "it");
+    TranscodeMovie(source, replacement.File().fileName(), settings, control);
+    replacement.Commit();
 }
 
 }

@@ -2,18 +2,13 @@
 
 #include "platform/movie/EditableMovie.h"
 #include "platform/movie/FfmpegInput.h"
+#include "platform/movie/FileReplacement.h"
 #include "platform/movie/MovieError.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -138,10 +133,9 @@ bool CopyMovie(const QString &sourcePath, const QString &targetPath, QString *er
         return false;
     }
     const bool rewrap = !movie.CanEditInPlace();
-    QTemporaryFile temporary(QFileInfo(targetPath).absoluteDir().filePath(QStringLiteral(".tambrelix-copy-XXXXXX")));
-    if (!temporary.open())
-        return fail(QStringLiteral("the copy cannot be created (%1)").arg(temporary.errorString()));
     try {
+        FileReplacement replacement(targetPath, QStringLiteral(".tambrelix-copy"), "the copy");
+        QTemporaryFile &temporary = replacement.File();
         if (rewrap) {
             temporary.close();
             Rewrap(sourcePath, temporary.fileName(), progress);
@@ -150,12 +144,7 @@ bool CopyMovie(const QString &sourcePath, const QString &targetPath, QString *er
         } else {
             CopyBytes(sourcePath, temporary, progress);
         }
-        if (!temporary.flush() || ::fsync(temporary.handle()) != 0)
-            throw MovieError("the copy cannot be written to the disk");
-        temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(targetPath).constData()) != 0)
-            throw MovieError(std::string("the copy cannot be put in place (") + std::strerror(errno) + ")");
-        temporary.setAutoRemove(false);
+        replacement.Commit();
     } catch (const MovieError &failure) {
         return fail(QString::fromStdString(failure.what()));
     }
