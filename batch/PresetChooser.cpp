@@ -72,7 +72,7 @@ void PresetChooser::PopupMenuB1_Change()
     const std::optional<RecordSet> found =
         PresetTable(database).RowsWithKey(listRow->text(DateCell), listRow->text(TimeCell));
     if (!found) {
-        TheApp().DisplayDatabaseError2(false);
+        DisplayDatabaseError(database, false);
         return;
     }
     // Presets made in the same second share their key; the list row's ID picks

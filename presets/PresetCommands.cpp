@@ -94,7 +94,7 @@ void PresetCommands::CanvasA3_MouseUp()
     // Only the loaded preset's own row goes, also when another preset shares
     // its date and time.
     if (!PresetTable(database).Delete(presets.LoadedId())) {
-        TheApp().DisplayDatabaseError2(true);
+        DisplayDatabaseError(database, true);
         return;
     }
     database.Commit();

@@ -87,7 +87,7 @@ bool Window2::Accept()
     const QDateTime moment = QDateTime::currentDateTime();
     if (!PresetTable(database).InsertNew(NameFieldA1().text(), TextFieldA1().text(), moment, PresetTable::Ticks())) {
         // The dialog stays open with its texts, so nothing typed is lost.
-        TheApp().DisplayDatabaseError2(false);
+        DisplayDatabaseError(database, false);
         return false;
     }
     ReloadPresetsAndSelectSavedRow(window);
@@ -129,7 +129,7 @@ bool Window3::Accept()
     }
     const QString id = (*row)[found->ColumnIndex(QStringLiteral("ID"))];
     if (!table.Rename(id, NameFieldA1().text(), TextFieldA1().text())) {
-        TheApp().DisplayDatabaseError2(false);
+        DisplayDatabaseError(database, false);
         return false;
     }
     database.Commit();

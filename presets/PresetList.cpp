@@ -58,7 +58,7 @@ void PresetList::UpdateButton1_Action()
     if (presets)
         PopulateListBox(list, *presets);
     else
-        TheApp().DisplayDatabaseError2(false);
+        DisplayDatabaseError(database, false);
 
     auto &chooser = *window.Find<QComboBox>(QStringLiteral("PopupMenuB1"));
     RemoveAllRows(chooser);
@@ -86,7 +86,7 @@ void PresetList::ListboxA1_Change()
     const QTreeWidgetItem &row = *list.topLevelItem(selected);
     const std::optional<RecordSet> found = PresetTable(database).RowsWithKey(row.text(DateCell), row.text(TimeCell));
     if (!found) {
-        TheApp().DisplayDatabaseError2(false);
+        DisplayDatabaseError(database, false);
         return;
     }
     // Presets made in the same second share their key: the list row's own ID

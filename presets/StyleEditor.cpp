@@ -220,7 +220,7 @@ void StyleEditor::SaveButtonA1_Action()
             values.append(StyleControlText(window, setting).trimmed());
     }
     if (!table.SaveStyle(id, values)) {
-        TheApp().DisplayDatabaseError2(false);
+        DisplayDatabaseError(database, false);
         return;
     }
     database.Commit();

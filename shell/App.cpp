@@ -140,10 +140,15 @@ bool App::CreateDatabaseFile2()
 
 void App::DisplayDatabaseError2(bool rollback)
 {
-    MsgBox(QStringLiteral("Database Error: ") + QString::number(myDB2->ErrorCode())
-           + QStringLiteral("\n\n") + myDB2->ErrorMessage());
+    DisplayDatabaseError(*myDB2, rollback);
+}
+
+void DisplayDatabaseError(Database &database, bool rollback)
+{
+    MsgBox(QStringLiteral("Database Error: ") + QString::number(database.ErrorCode())
+           + QStringLiteral("\n\n") + database.ErrorMessage());
     if (rollback)
-        myDB2->Rollback();
+        database.Rollback();
 }
 
 void App::ReadSettings()

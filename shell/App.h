@@ -56,8 +56,8 @@ public:
     void Event_NewDocument();
     bool _FileNew_Action();
 
-    // Shows the database's last error; rolls back after the box is closed
-    // when asked to.
+    // Shows the preset database's last error; rolls back after the box is
+    // closed when asked to.
     void DisplayDatabaseError2(bool rollback);
 
     // Ends the event loop with the code. A failure quits with a non-zero code.
@@ -78,3 +78,7 @@ private:
 };
 
 App &TheApp();
+
+// Shows the last error of the database a handler worked on; rolls it back
+// after the box is closed when asked to.
+void DisplayDatabaseError(Database &database, bool rollback);

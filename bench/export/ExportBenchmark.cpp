@@ -10,6 +10,7 @@
 //
 // Usage: tambrelix-bench-export [RUNS]   (default 3)
 
+#include "bench/BenchMovies.h"
 #include "platform/export/MovieExporter.h"
 #include "platform/movie/EditableMovie.h"
 
@@ -69,14 +70,14 @@ Run RunProcess(const QString &program, const QStringList &arguments)
     return run;
 }
 
-bool MakeMovie(const QString &path, int seconds)
+// The 1080p H.264 movie with sound that both sides transcode.
+bool MakeSourceMovie(const QString &path, int seconds)
 {
-    return RunProcess("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                 QStringLiteral("testsrc2=size=%1x%2:rate=25:duration=%3").arg(kWidth).arg(kHeight).arg(seconds),
-                                 "-f", "lavfi", "-i", QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
-                                 "-ac", "2", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac",
-                                 "-b:a", "192k", path})
-        .ok;
+    return RunFfmpeg({"-f", "lavfi", "-i",
+                      QStringLiteral("testsrc2=size=%1x%2:rate=25:duration=%3").arg(kWidth).arg(kHeight).arg(seconds),
+                      "-f", "lavfi", "-i", QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
+                      "-ac", "2", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                      "-b:a", "192k", path});
 }
 
 bool AddWatermark(const QString &path)
@@ -180,7 +181,7 @@ int main(int argc, char *argv[])
     for (const int seconds : {60, 20}) {
         const QString plain = folder.filePath(QStringLiteral("plain%1.mp4").arg(seconds));
         const QString stamped = folder.filePath(QStringLiteral("stamped%1.mp4").arg(seconds));
-        if (!MakeMovie(plain, seconds) || !QFile::copy(plain, stamped) || !AddWatermark(stamped)) {
+        if (!MakeSourceMovie(plain, seconds) || !QFile::copy(plain, stamped) || !AddWatermark(stamped)) {
             out << "The test movie cannot be made." << Qt::endl;
             return 1;
         }

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -101,7 +102,10 @@ QRect MovieWindow::ShownArea() const
     const QScreen *shownOn = screen();
     if (!shownOn)
         return canvas;
-    return QRect(canvas.topLeft(), canvas.size().boundedTo(shownOn->availableGeometry().size()));
+    // The controls below the picture stay on the screen too.
+    const int controlsHeight = layout()->sizeHint().height() - view_->height();
+    const QSize room = shownOn->availableGeometry().size() - QSize(0, controlsHeight);
+    return QRect(canvas.topLeft(), canvas.size().boundedTo(room));
 }
 
 QImage MovieWindow::Compose()

@@ -61,7 +61,7 @@ private:
     void Step();
     void ShowFrame();
     // The part of the movie's screen the window shows: all of it, cut to
-    // what the screen can hold.
+    // what the screen can hold beside the controls.
     QRect ShownArea() const;
     QImage Compose();
 

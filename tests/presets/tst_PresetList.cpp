@@ -1,7 +1,9 @@
+#include "presets/PresetList.h"
 #include "tests/presets/PresetFixture.h"
 #include "tests/support/PopupRows.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -132,6 +134,22 @@ private slots:
     // Rows keep the database's order, carry their hidden cells, and the
     // chooser names list row k-1 at row k; the reload selects no row and
     // leaves the editor as it was.
+    // A handler reports the error of the database it was given, not the
+    // application's, which here holds an error of its own.
+    void aFailureIsReportedFromTheHandlersOwnDatabase()
+    {
+        PresetFixture f;
+        QVERIFY(!f.Db().SQLExecute("DELETE FROM Elsewhere"));
+        QTemporaryDir dir;
+        Database empty;
+        empty.SetEncryptionKey("a key of its own");
+        empty.SetDatabaseFile(dir.filePath("Empty.db"));
+        QVERIFY(empty.CreateDatabaseFile());
+        PresetList presets(*f.window, empty);
+        presets.UpdateButton1_Action();
+        QCOMPARE(f.boxes.texts, QStringList{"Database Error: 1\n\nno such table: Wmark"});
+    }
+
     void reloadFillsTheListAndTheChooser()
     {
         PresetFixture f;

@@ -12,3 +12,6 @@ cd "$fixtures_out"
 [ -f .complete ] && [ .complete -nt "$fixtures_script" ] && [ .complete -nt "$fixtures_helper" ] && exit 0
 
 ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
+# Options that make every run give the same bytes: one thread, no
+# timestamps, no encoder tags.
+bitexact="-fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1"

@@ -3,7 +3,6 @@
 # argument. Every run gives the same bytes.
 fixtures_helper=$(dirname "$(readlink -f "$0")")/../support/fixtures.sh
 . "$fixtures_helper"
-bitexact="-fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1"
 
 # Clears the enabled flag (bit 0 of the flags' last byte) of the n-th track
 # header of a file.

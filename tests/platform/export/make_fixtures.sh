@@ -1,7 +1,6 @@
 #!/bin/sh
 # Makes the exporter's test movies into the folder given as the only argument.
 . "$(dirname "$(readlink -f "$0")")/../../support/fixtures.sh"
-bitexact="-fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1"
 
 # A plain green picture with a tone, so a test can tell the picture from
 # what is drawn on it: 2 seconds of 25 frames, H.264 and AAC.

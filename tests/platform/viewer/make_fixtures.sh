@@ -1,7 +1,6 @@
 #!/bin/sh
 # Makes the viewer's test movies into the folder given as the only argument.
 . "$(dirname "$(readlink -f "$0")")/../../support/fixtures.sh"
-bitexact="-fflags +bitexact -flags:v +bitexact -threads 1"
 h264="-c:v libx264 -preset ultrafast -pix_fmt yuv420p"
 
 # A plain green picture, so a test can tell the picture from what is drawn on it.

@@ -147,9 +147,12 @@ private slots:
         settings[21] = "20000";
         viewer.ApplyTextSettings(settings);
         const QImage huge = window->RenderedFrame();
-        QCOMPARE(huge.size(), QSize(20010, 20020).boundedTo(window->screen()->availableGeometry().size()));
+        const QSize screen = window->screen()->availableGeometry().size();
+        QCOMPARE(huge.width(), screen.width());
+        QVERIFY(huge.height() > 120 && huge.height() < screen.height());
         QCOMPARE(huge.copy(0, 0, 160, 120), covering);
         QCOMPARE(window->findChild<MovieView *>("MovieView")->size(), huge.size());
+        QCOMPARE(window->sizeHint().height(), screen.height());
         viewer.CloseSave();
         QCOMPARE(viewer.TakeFailures(), QStringList());
     }
