@@ -156,7 +156,7 @@ std::string MovieDocument::InPlaceRefusal() const
         return "it is a fragmented movie, which cannot be changed in place";
     // Readers take such a file for a still picture and its tracks for no
     // movie's: one more track, and they cannot read it at all.
-    if (majorBrand_ == FourCC("avif"))
+    if (typedAsPicture_)
         return "its file type says it is an AVIF picture, not a movie";
     // Readers ignore a file type box that follows the movie header; once a
     // new header lay past it, they would take the file's type from it.

@@ -103,7 +103,7 @@ private:
     TopLevelLayout layout_;
     uint64_t fileSize_ = 0;
     bool quickTimeFile_ = true;
-    uint32_t majorBrand_ = 0; // 0 without a file type box
+    bool typedAsPicture_ = false; // a file type box names an AVIF picture
     Box moov_;
     std::vector<uint64_t> moovOffsets_;
     std::map<uint32_t, std::vector<PendingSample>> pendingSamples_;

@@ -49,12 +49,19 @@ MovieDocument ReadMovieDocument(MovieSource &source)
         throw MovieError(document.layout_.truncated ? "the file is incomplete: its movie header is missing"
                                                     : "it is not a QuickTime or MPEG-4 movie: it has no movie header");
     // QuickTime movies have no file type box or name QuickTime as their major
-    // brand; every other brand is one of the MPEG-4 family.
-    if (const TopLevelBox *ftyp = document.layout_.First(FourCC("ftyp")); ftyp && ftyp->size >= ftyp->headerSize + 4) {
+    // brand; every other brand is one of the MPEG-4 family. Readers take the
+    // type from a later file type box as well.
+    bool first = true;
+    for (const TopLevelBox &ftyp : document.layout_.boxes) {
+        if (ftyp.type != FourCC("ftyp") || ftyp.size < ftyp.headerSize + 4)
+            continue;
         Bytes brand(4);
-        source.ReadAt(ftyp->offset + ftyp->headerSize, brand);
-        document.majorBrand_ = ByteReader(brand).U32();
-        document.quickTimeFile_ = document.majorBrand_ == FourCC("qt  ");
+        source.ReadAt(ftyp.offset + ftyp.headerSize, brand);
+        const uint32_t majorBrand = ByteReader(brand).U32();
+        if (first)
+            document.quickTimeFile_ = majorBrand == FourCC("qt  ");
+        first = false;
+        document.typedAsPicture_ = document.typedAsPicture_ || majorBrand == FourCC("avif");
     }
     // The first moov is the movie: every reader stops at it.
     const TopLevelBox &moov = document.LiveMoov();

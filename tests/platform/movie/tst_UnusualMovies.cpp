@@ -110,29 +110,38 @@ private slots:
         QCOMPARE(ReadAll(path), bytes);
     }
 
-    // What readers make of a file hangs on its file type box: one behind the
-    // header is ignored until a new header is appended after it, and a file
-    // typed as an AVIF picture with one more track is no longer read at all.
+    // What readers make of a file hangs on its file type boxes: one behind
+    // the header is ignored until a new header is appended after it, and a
+    // file typed as an AVIF picture, by its first or a later file type box,
+    // is no longer read at all once it has a track.
     void aFileTypeThatAStampWouldChangeIsRefusedAndKept_data()
     {
         QTest::addColumn<QString>("fixture");
-        QTest::addColumn<bool>("behindTheHeader");
+        QTest::addColumn<QByteArray>("brand");
+        // A second file type box goes before this box, or at the end for ""; for
+        // "ftyp" the first one takes the brand instead.
+        QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("behind the header") << "h264_aac.mov" << true << "file type box follows its movie header";
-        QTest::newRow("AVIF picture") << "grey.mp4" << false << "AVIF picture";
+        QTest::newRow("behind the header") << "h264_aac.mov" << QByteArray("isom") << QByteArray() << "file type box follows its movie header";
+        QTest::newRow("AVIF picture") << "grey.mp4" << QByteArray("avif") << QByteArray("ftyp") << "AVIF picture";
+        QTest::newRow("AVIF picture, said second") << "grey.mp4" << QByteArray("avif") << QByteArray("moov") << "AVIF picture";
     }
 
     void aFileTypeThatAStampWouldChangeIsRefusedAndKept()
     {
         QFETCH(QString, fixture);
-        QFETCH(bool, behindTheHeader);
+        QFETCH(QByteArray, brand);
+        QFETCH(QByteArray, before);
         QFETCH(QString, reason);
         const QString path = Copy(dir, fixture);
         QByteArray bytes = ReadAll(path);
-        if (behindTheHeader)
-            bytes.append(QByteArray::fromHex("00000014") + "ftypisom" + QByteArray(4, '\0') + "isom");
+        const QByteArray ftyp = QByteArray::fromHex("00000014") + "ftyp" + brand + QByteArray(4, '\0') + brand;
+        if (before == "ftyp")
+            bytes.replace(TopLevelOffset(bytes, "ftyp") + 8, 4, brand);
+        else if (before.isEmpty())
+            bytes.append(ftyp);
         else
-            bytes.replace(TopLevelOffset(bytes, "ftyp") + 8, 4, "avif");
+            bytes.insert(TopLevelOffset(bytes, before), ftyp); // the media lies before it
         WriteAll(path, bytes);
 
         EditableMovie movie;
