@@ -28,7 +28,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     as_root=(sudo)
   fi
   echo "Installing the missing packages: ${missing[*]}"
-  [ ${#as_root[@]} -eq 0 ] || echo "sudo asks for your password to install them."
+  [ ${#as_root[@]} -eq 0 ] || echo "sudo may ask for your password to install them."
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
