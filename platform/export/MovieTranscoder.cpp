@@ -208,11 +208,8 @@ private:
 
         // The canvas as the viewer shows it, and the exported size.
         layout_.picture = QImage(width, height, QImage::Format_RGB32);
-        const QRect canvas = layout_.Canvas();
-        const double scale = settings_.width > 0 ? double(settings_.width) / canvas.width() : 1.0;
-        outWidth_ = Even(canvas.width() * scale);
-        outHeight_ = Even(canvas.height() * scale);
-        if (layout_.PictureFillsCanvas()) {
+        const bool ownPixels = PlaceSize();
+        if (ownPixels) {
             QImage overlay = layout_.Overlay();
             if (overlay.size() != QSize(outWidth_, outHeight_))
                 overlay = overlay.scaled(outWidth_, outHeight_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -229,7 +226,7 @@ private:
         codec->pix_fmt = outFormat_;
         codec->width = outWidth_;
         codec->height = outHeight_;
-        codec->sample_aspect_ratio = AVRational{1, 1};
+        codec->sample_aspect_ratio = outShape_;
         codec->time_base = videoIn_->time_base;
         codec->framerate = av_guess_frame_rate(in_, videoIn_, nullptr);
         codec->thread_count = 0;
@@ -258,6 +255,45 @@ private:
 
         zero_ = in_->start_time == AV_NOPTS_VALUE ? 0 : in_->start_time;
         duration_ = in_->duration > 0 ? double(in_->duration) / AV_TIME_BASE : 0;
+    }
+
+    // Sets the exported picture's size and pixel shape so that players
+    // show it in the shape the viewer does: a picture that its display size
+    // only stretches over the whole canvas keeps its own pixels, and the
+    // stretch goes into their shape; any other is drawn at the canvas's size.
+    // A width set by the user gives square pixels at the shape's height.
+    // Returns whether the picture keeps its own pixels.
+    bool PlaceSize()
+    {
+        const QSize decoded = layout_.picture.size();
+        const QRect canvas = layout_.Canvas();
+        const QSizeF display = layout_.DisplaySize();
+        const double stretchX = display.width() / decoded.width();
+        const double stretchY = display.height() / decoded.height();
+        const AVRational guessed = av_guess_sample_aspect_ratio(in_, videoIn_, nullptr);
+        const double pixelShape = guessed.num > 0 && guessed.den > 0 ? av_q2d(guessed) : 1.0;
+        // How wide a unit of the canvas shows against its height; a picture
+        // turned a quarter swaps them.
+        double unitShape = pixelShape * stretchY / stretchX;
+        if (std::abs(layout_.pictureMatrix.b) > std::abs(layout_.pictureMatrix.a))
+            unitShape = 1 / unitShape;
+        // A picture zoomed alike both ways is drawn at the canvas's size.
+        const bool zoomed = std::abs(stretchX - stretchY) < 1e-3 && std::abs(stretchX - 1) >= 1e-3;
+        const bool ownPixels = layout_.PictureFillsCanvas() && !zoomed;
+        const QSize base = ownPixels ? decoded : canvas.size();
+        const double shape = ownPixels ? pixelShape : unitShape;
+        if (settings_.width > 0) {
+            outWidth_ = Even(settings_.width);
+            outHeight_ = Even(settings_.width * base.height() / (base.width() * shape));
+            outShape_ = AVRational{1, 1};
+        } else {
+            outWidth_ = Even(base.width());
+            outHeight_ = Even(base.height());
+            // Sizes read from a movie's header are rounded: a shape that
+            // near square is square, any other a ratio of small numbers.
+            outShape_ = std::abs(shape - 1) < 1e-3 ? AVRational{1, 1} : av_d2q(shape, 1000);
+        }
+        return ownPixels;
     }
 
     void OpenSound()
@@ -354,6 +390,7 @@ private:
         if (!stream || avcodec_parameters_from_context(stream->codecpar, codec) < 0)
             throw MovieError("there is not enough memory");
         stream->time_base = codec->time_base;
+        stream->sample_aspect_ratio = codec->sample_aspect_ratio;
         return stream;
     }
 
@@ -542,6 +579,7 @@ private:
     AVPixelFormat outFormat_ = AV_PIX_FMT_YUV420P;
     int outWidth_ = 0;
     int outHeight_ = 0;
+    AVRational outShape_{1, 1}; // the exported pixels' shape
     std::unique_ptr<SwsContext, ScalerFree> toRgb_;
     std::unique_ptr<SwsContext, ScalerFree> toOut_;
     Frame converted_;

@@ -6,4 +6,7 @@
 # what is drawn on it: 2 seconds of 25 frames, H.264 and AAC.
 ff -f lavfi -i color=c=0x00ff00:size=320x240:rate=25:duration=2 -f lavfi -i sine=frequency=440:sample_rate=48000:duration=2 \
    $bitexact -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 64k green.mov
+# An anamorphic picture: 1440 x 1080 pixels shown 4:3 wide, so 16:9.
+ff -f lavfi -i testsrc=size=1440x1080:rate=25:duration=0.2 $bitexact -vf setsar=4/3 -c:v libx264 -preset ultrafast \
+   -pix_fmt yuv420p anamorphic.mp4
 touch .complete

@@ -362,6 +362,43 @@ private slots:
         QCOMPARE(out.First("video")->frames, in.First("video")->frames);
     }
 
+    void pictureShapeIsKept_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("pixelShape");
+        QTest::addColumn<QString>("pictureShape");
+        const QString dv = QStringLiteral(MOVIE_FIXTURES "/clip.dv");
+        const QString anamorphic = kExportFixtures + "/anamorphic.mp4";
+        QTest::newRow("NTSC DV") << dv << 0 << QSize(720, 480) << "8:9" << "4:3";
+        QTest::newRow("NTSC DV at a width") << dv << 640 << QSize(640, 480) << "1:1" << "4:3";
+        QTest::newRow("anamorphic") << anamorphic << 0 << QSize(1440, 1080) << "4:3" << "16:9";
+        QTest::newRow("anamorphic at a width") << anamorphic << 960 << QSize(960, 540) << "1:1" << "16:9";
+    }
+
+    // Players show the export in the source's shape: its pixels keep their
+    // shape, or a width set by the user gives square pixels at the shape's
+    // height.
+    void pictureShapeIsKept()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, width);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("shaped.mp4");
+        const ExportResult result = Export(source, target, {ExportFormat::Mpeg4H264Aac, width, 30, false});
+        QVERIFY2(result.outcome == ExportResult::Outcome::Exported, qPrintable(result.message));
+        const QStringList fields = StreamFields(target, 0, "width,height,sample_aspect_ratio,display_aspect_ratio")
+                                       .split(QLatin1Char(','));
+        QCOMPARE(fields.size(), 4);
+        QFETCH(QSize, size);
+        QFETCH(QString, pixelShape);
+        QFETCH(QString, pictureShape);
+        QCOMPARE(QSize(fields[0].toInt(), fields[1].toInt()), size);
+        QCOMPARE(fields[2], pixelShape);
+        QCOMPARE(fields[3], pictureShape);
+    }
+
     // A turned picture is placed as the viewer places it: the exported
     // picture is the viewer's composition of the same frame.
     void turnedPictureLooksAsTheViewerShowsIt()
