@@ -139,7 +139,7 @@ public:
         }
     }
 
-    void Run()
+    MediaLength Run()
     {
         packet_.reset(av_packet_alloc());
         OpenVideo();
@@ -154,6 +154,7 @@ public:
         while ((read = av_read_frame(in_, packet.get())) >= 0) {
             if (control_.cancel)
                 throw ExportCancelled();
+            NoteMediaEnd(*packet);
             if (packet->stream_index == videoIn_->index)
                 Decode(videoDecoder_.get(), packet.get(), decoded.get(), &Transcoder::TakePicture);
             else if (soundIn_ && packet->stream_index == soundIn_->index)
@@ -178,6 +179,7 @@ public:
         if (closed < 0)
             WriteFailed(closed);
         Report(1.0);
+        return {duration_, mediaEnd_};
     }
 
 private:
@@ -394,6 +396,19 @@ private:
         return stream;
     }
 
+    // Where the pictures and the sound read so far end.
+    void NoteMediaEnd(const AVPacket &packet)
+    {
+        const AVStream *stream = in_->streams[packet.stream_index];
+        const AVMediaType type = stream->codecpar->codec_type;
+        const int64_t start = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+        if ((type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) || start == AV_NOPTS_VALUE)
+            return;
+        const double end = double(start + std::max<int64_t>(0, packet.duration)) * av_q2d(stream->time_base)
+                           - double(zero_) / AV_TIME_BASE;
+        mediaEnd_ = std::max(mediaEnd_, end);
+    }
+
     // Hands a packet (nullptr: the end) to a decoder and every frame it gives
     // to `take`. A damaged packet is passed over, as the viewer does.
     void Decode(AVCodecContext *decoder, const AVPacket *packet, AVFrame *frame, Taker take)
@@ -586,6 +601,7 @@ private:
     int64_t frameDuration_ = 0; // in the encoder's time base
     int64_t zero_ = 0; // the movie's start, in AV_TIME_BASE
     double duration_ = 0;
+    double mediaEnd_ = 0; // in seconds from the movie's start
     int64_t lastPts_ = -1;
     int64_t framesWritten_ = 0;
 
@@ -608,8 +624,8 @@ private:
 
 }
 
-void TranscodeMovie(const QString &source, const QString &target, const ExportSettings &settings,
-                    ExportControl &control)
+MediaLength TranscodeMovie(const QString &source, const QString &target, const ExportSettings &settings,
+                           ExportControl &control)
 {
-    Transcoder(source, target, settings, control).Run();
+    return Transcoder(source, target, settings, control).Run();
 }

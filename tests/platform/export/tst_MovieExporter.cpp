@@ -238,6 +238,7 @@ private slots:
         const QString target = dir.filePath(name);
         const ExportResult result = Export(source, target, {format, 0, 20, true});
         QVERIFY2(result.outcome == ExportResult::Outcome::Exported, qPrintable(result.message));
+        QCOMPARE(result.message, QString()); // its media last as long as it says
 
         const Probe in = ProbeMovie(source);
         const Probe out = ProbeMovie(target);
@@ -334,6 +335,7 @@ private slots:
         control.progress = [&progress](double fraction) { progress.append(fraction); };
         const ExportResult result = ExportMovie(source, target, {ExportFormat::QuickTimeCopy, 160, 40, false}, control);
         QVERIFY2(result.outcome == ExportResult::Outcome::Exported, qPrintable(result.message));
+        QCOMPARE(result.message, QString());
         const Probe in = ProbeMovie(source);
         const Probe out = ProbeMovie(target);
         QCOMPARE(out.streams.size(), in.streams.size());
@@ -397,6 +399,27 @@ private slots:
         QCOMPARE(QSize(fields[0].toInt(), fields[1].toInt()), size);
         QCOMPARE(fields[2], pixelShape);
         QCOMPARE(fields[3], pictureShape);
+    }
+
+    // A movie whose media end halfway through is exported as far as they
+    // reach, in every format, and the result says where they ended.
+    void mediaEndingEarlyIsExportedAndTold()
+    {
+        QTemporaryDir dir;
+        const QString source = CopyFrom(kExportFixtures, dir, "cut.mov");
+        for (const ExportFormat format :
+             {ExportFormat::Mpeg4H264Aac, ExportFormat::QuickTimeProRes, ExportFormat::QuickTimeCopy}) {
+            const QString target = dir.filePath(QStringLiteral("cut %1.%2").arg(int(format)).arg(FormatInfo(format).extension));
+            const ExportResult result = Export(source, target, {format, 0, 23, true});
+            QVERIFY2(result.outcome == ExportResult::Outcome::Exported, qPrintable(result.message));
+            QCOMPARE(result.message,
+                     QStringLiteral("The media of \"cut.mov\" ended at 1.5 s of 3 s.  The exported movie holds those "
+                                    "1.5 s only."));
+            const Probe out = ProbeMovie(target);
+            QVERIFY2(std::abs(out.First("video")->duration - 1.52) < 0.05,
+                     qPrintable(QString::number(out.First("video")->duration)));
+            QCOMPARE(out.Count("audio"), 1);
+        }
     }
 
     // A turned picture is placed as the viewer places it: the exported
