@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -505,10 +506,10 @@ private slots:
         QVERIFY(QDir().mkdir(disk));
         if (Run("mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", disk}).exitCode != 0)
             QSKIP("this user cannot mount a small disk");
+        const auto unmount = qScopeGuard([&] { Run("umount", {disk}); });
         const ExportResult transcoded = Export(source, disk + "/My Movie.mp4", {ExportFormat::Mpeg4H264Aac, 0, 0, true});
         const ExportResult copied = Export(source, disk + "/My Movie.mov", {ExportFormat::QuickTimeCopy, 0, 0, true});
         const QStringList left = Files(disk);
-        Run("umount", {disk});
         QVERIFY(transcoded.outcome == ExportResult::Outcome::Failed);
         QCOMPARE(transcoded.message, QStringLiteral("\"My Movie.mp4\" cannot be exported: the disk is full."));
         QVERIFY(copied.outcome == ExportResult::Outcome::Failed);
