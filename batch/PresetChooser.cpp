@@ -8,6 +8,7 @@
 #include "platform/desktop/PictureLoader.h"
 #include "presets/PresetTable.h"
 #include "shell/App.h"
+#include "widgets/WindowBuilder.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -48,11 +49,7 @@ PresetChooser::PresetChooser(Window1 &window, Database &database)
 {
     setObjectName(QStringLiteral("PresetChooser"));
     // The chosen preset's text cannot be edited here, yet reads black on white.
-    auto &text = *window.Find<QLineEdit>(QStringLiteral("TextFieldB0"));
-    QPalette blackOnWhite = text.palette();
-    blackOnWhite.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
-    blackOnWhite.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
-    text.setPalette(blackOnWhite);
+    ShowBlackOnWhiteWhenDisabled(*window.Find<QLineEdit>(QStringLiteral("TextFieldB0")));
 }
 
 void PresetChooser::PopupMenuB1_Change()
