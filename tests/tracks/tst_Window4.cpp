@@ -1,5 +1,6 @@
 #include "shell/MenuBar1.h"
 #include "shell/Toolbar1.h"
+#include "tests/support/ReadOnlyPath.h"
 #include "tests/support/RecordingScriptRunner.h"
 #include "tests/tracks/TracksFixture.h"
 
@@ -8,6 +9,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+
+#include <optional>
 
 using MovieFixtures::ReadAll;
 using MovieFixtures::StreamCount;
@@ -354,10 +357,11 @@ private slots:
         TracksFixture f;
         RecordingScriptRunner runner;
         const QString movie = f.Movie(name);
+        std::optional<ReadOnlyPath> readOnly;
         if (reason == "read-only") {
-            if (geteuid() == 0)
-                QSKIP("the superuser writes into read-only files");
-            QFile::setPermissions(movie, QFile::ReadOwner);
+            readOnly.emplace(movie);
+            if (!readOnly->Holds())
+                QSKIP("this user can write into read-only files and cannot make them immutable");
         }
         const QByteArray before = ReadAll(movie);
         f.Drop({movie});
