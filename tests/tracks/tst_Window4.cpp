@@ -97,6 +97,24 @@ private slots:
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
     }
 
+    // The three fields take no input, yet read black on white.
+    void fieldsShowBlackTextOnWhite()
+    {
+        TracksFixture f;
+        Window4 &editor = f.Editor();
+        for (QLineEdit *field : {editor.TextField1, editor.TextField2, editor.TextField3}) {
+            field->setText("MMMM");
+            const QImage picture = field->grab().toImage();
+            // Inside the border, past the text.
+            QCOMPARE(picture.pixelColor(field->width() - 6, field->height() / 2), QColor(Qt::white));
+            int darkest = 255;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width() / 2; ++x)
+                    darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+            QVERIFY2(darkest < 40, qPrintable(QString::number(darkest)));
+        }
+    }
+
     void menusWhileTheEditorIsInFront()
     {
         TracksFixture f;
