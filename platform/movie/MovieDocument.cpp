@@ -2,6 +2,7 @@
 
 #include "platform/movie/FourCC.h"
 #include "platform/movie/MovieError.h"
+#include "platform/movie/MovieFragments.h"
 #include "platform/movie/TextTrackBoxes.h"
 
 #include <algorithm>
@@ -42,12 +43,35 @@ double TrackDurationSeconds(const Box &trak, const TrackHeader &header, const Mo
     return 0;
 }
 
+// A track of a fragmented movie lasts for its samples in the header and
+// those of its fragments. Its track header often says 0 or all ones.
+double FragmentedTrackSeconds(const Box &trak, uint64_t fragmentDuration)
+{
+    const Box *mdhd = trak.Find({FourCC("mdia"), FourCC("mdhd")});
+    if (!mdhd)
+        return 0;
+    const MediaHeader media = ReadMediaHeader(*mdhd);
+    if (media.timescale == 0)
+        return 0;
+    const bool unknown = media.version == 1 ? media.duration == UINT64_MAX : media.duration == UINT32_MAX;
+    return (double(unknown ? 0 : media.duration) + double(fragmentDuration)) / media.timescale;
+}
+
 }
 
 double MovieDocument::DurationSeconds() const
 {
     const MovieHeader header = ReadMovieHeader(*moov_.Child(FourCC("mvhd")));
-    return double(header.duration) / header.timescale;
+    if (!IsFragmentedHeader(moov_))
+        return double(header.duration) / header.timescale;
+    // As readers do: the declared length of the whole movie, or else that of
+    // its longest track, fragments included.
+    if (const uint64_t declared = DeclaredFragmentDuration(moov_))
+        return double(declared) / header.timescale;
+    double longest = 0;
+    for (const TrackSummary &track : tracks_)
+        longest = std::max(longest, track.durationSeconds);
+    return longest;
 }
 
 const Box &MovieDocument::Trak(int number) const
@@ -82,7 +106,13 @@ void MovieDocument::RefreshTracks()
         track.isText = TextTrakLayout(trak).has_value();
         track.handlerType = track.isText ? FourCC("text") : TrackHandler(trak);
         track.enabled = header.flags & TrackFlags::Enabled;
-        track.durationSeconds = TrackDurationSeconds(trak, header, movie);
+        if (IsFragmentedHeader(moov_)) {
+            const auto fragments = fragmentDurations_.find(header.trackId);
+            track.durationSeconds =
+                FragmentedTrackSeconds(trak, fragments == fragmentDurations_.end() ? 0 : fragments->second);
+        } else {
+            track.durationSeconds = TrackDurationSeconds(trak, header, movie);
+        }
         track.layer = header.layer;
         track.width = header.width;
         track.height = header.height;

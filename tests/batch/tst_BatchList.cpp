@@ -38,13 +38,16 @@ private slots:
         const QString rejected = f.Movie("song.mov");
         const QString second = f.Movie("clip.dv", "Camera.DV");
         const QString third = f.Movie("mpeg4_faststart.mp4");
-        f.Drop({first, rejected, second, third});
+        const QString fragmented = f.Movie("fragmented_sound.mp4");
+        f.Drop({first, rejected, second, third, fragmented});
 
-        QCOMPARE(f.Batch().topLevelItemCount(), 3);
+        QCOMPARE(f.Batch().topLevelItemCount(), 4);
         QCOMPARE(RowText(f.Row(0)), "holiday.trip|" + first + "|00:00:02|64|48 [ ]");
         QCOMPARE(RowText(f.Row(1)), "Camera|" + second + "|00:00:00|720|480 [ ]");
         QCOMPARE(RowText(f.Row(2)), "mpeg4_faststart|" + third + "|00:00:02|64|48 [ ]");
-        for (int row = 0; row < 3; ++row) {
+        // Its length is that of its fragments.
+        QCOMPARE(RowText(f.Row(3)), "fragmented_sound|" + fragmented + "|00:00:02|64|48 [ ]");
+        for (int row = 0; row < 4; ++row) {
             QCOMPARE(f.Row(row).text(BatchColumn::Icon), " ");
             QVERIFY(!f.Row(row).icon(BatchColumn::Icon).isNull());
             QCOMPARE(PathColour(f.Row(row)), "none"); // no tag until the next tick
@@ -54,8 +57,8 @@ private slots:
 
         // The same movie again gets a row of its own; the drop adds at the end.
         f.Drop({third});
-        QCOMPARE(f.Batch().topLevelItemCount(), 4);
-        QCOMPARE(RowPath(f.Row(3)), third);
+        QCOMPARE(f.Batch().topLevelItemCount(), 5);
+        QCOMPARE(RowPath(f.Row(4)), third);
     }
 
     void filesOfOtherKindsAreNotTaken()
