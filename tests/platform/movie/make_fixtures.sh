@@ -51,6 +51,9 @@ for name in grey.mov grey.mp4 grey.3gp grey.3g2; do
   ff $grey $sound $bitexact $h264 -c:a aac -b:a 16k $name
 done
 ff $grey $sound $bitexact $h264 -c:a aac -b:a 16k -f ipod grey.m4v
+# The same, its file type box naming sound or a sound book as its brand.
+ff $grey $sound $bitexact $h264 -c:a aac -b:a 16k -brand "M4A " grey_sound_brand.mp4
+ff $grey $sound $bitexact $h264 -c:a aac -b:a 16k -brand "M4B " grey_book_brand.m4v
 # Timed text written by ffmpeg from a styled subtitle: 26-point orange
 # DejaVu Sans on blue; ffmpeg centres it at the bottom whatever the style says.
 cat > styled.ass <<'EOF'
