@@ -61,6 +61,18 @@ private slots:
         QCOMPARE(RowPath(f.Row(4)), third);
     }
 
+    // The brand of an MPEG-4 file's type box does not decide: its picture does.
+    void moviesBrandedAsSoundAreListed()
+    {
+        BatchFixture f;
+        const QString sound = f.Movie("grey_sound_brand.mp4");
+        const QString book = f.Movie("grey_book_brand.m4v");
+        f.Drop({sound, book});
+        QCOMPARE(f.Batch().topLevelItemCount(), 2);
+        QCOMPARE(RowText(f.Row(0)), "grey_sound_brand|" + sound + "|00:00:02|64|48 [ ]");
+        QCOMPARE(RowText(f.Row(1)), "grey_book_brand|" + book + "|00:00:02|64|48 [ ]");
+    }
+
     void filesOfOtherKindsAreNotTaken()
     {
         BatchFixture f;
@@ -207,6 +219,12 @@ private slots:
         QCOMPARE(f.Batch().topLevelItemCount(), 2);
         QCOMPARE(RowPath(f.Row(0)), a);
         QCOMPARE(RowPath(f.Row(1)), c);
+        // No row is selected afterwards, so a second click removes nothing.
+        QCOMPARE(SelectedRow(f.Batch()), -1);
+        f.Button("RemoveButtonB1").click();
+        QCOMPARE(f.Batch().topLevelItemCount(), 2);
+        f.Tick();
+        QVERIFY(!f.Button("RemoveButtonB1").isEnabled());
         SelectRow(f.Batch(), 0);
         f.Tick();
         f.Button("ClearButtonB1").click();
