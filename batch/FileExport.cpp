@@ -5,7 +5,7 @@
 #include "mainwindow/Window1.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/Paths.h"
-#include "platform/exportui/MovieExportService.h"
+#include "batch/MovieExportService.h"
 #include "platform/movie/Movie.h"
 #include "shell/MenuBar1.h"
 #include "shell/WindowP.h"

@@ -2,7 +2,7 @@
 #include "mainwindow/ControlSelection.h"
 #include "platform/desktop/Paths.h"
 #include "platform/export/ExportTask.h"
-#include "platform/exportui/MovieExportService.h"
+#include "batch/MovieExportService.h"
 #include "platform/movie/EditableMovie.h"
 #include "shell/MenuBar1.h"
 #include "shell/WindowP.h"
