@@ -129,6 +129,18 @@ private slots:
         QVERIFY(QDir(exports.path()).isEmpty());
     }
 
+    // A movie of pixels that are not square is offered in the shape it is
+    // shown in, so that a width gives the height it is exported at.
+    void dialogOffersTheShownShape()
+    {
+        BatchFixture fixture;
+        RecordingExporter exporter;
+        fixture.Drop({fixture.Movie("clip.dv")});
+        SelectRow(fixture.Batch(), 0);
+        _FileExport_Action(*fixture.window);
+        QCOMPARE(exporter.sizes, QList<QSize>({QSize(640, 480)})); // 720 x 480 pixels of 8:9
+    }
+
     // File > Export, chosen from the menu, exports the selected row's movie
     // as it is on disk, checked or not: before a stamp without the text
     // track, after it with it.
