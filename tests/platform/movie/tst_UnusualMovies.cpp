@@ -110,6 +110,30 @@ private slots:
         QCOMPARE(ReadAll(path), bytes);
     }
 
+    // Readers read a track's media from this file whatever its data
+    // reference says: media that runs past the end of the file is a movie
+    // cut short, however its reference reads.
+    void mediaPastTheEndIsRefusedWhateverTheDataReferenceSays_data()
+    {
+        QTest::addColumn<QString>("seed");
+        QTest::newRow("media box cut short") << "data-reference-cut-media-box.bin";
+        QTest::newRow("open-ended media box cut short") << "data-reference-cut-open-media-box.bin";
+    }
+
+    void mediaPastTheEndIsRefusedWhateverTheDataReferenceSays()
+    {
+        QFETCH(QString, seed);
+        const QString path = CopyFrom(QStringLiteral(FUZZ_SEEDS), dir, seed);
+        const QByteArray original = ReadAll(path);
+        EditableMovie movie;
+        QVERIFY2(movie.Open(path), qPrintable(movie.ErrorString()));
+        QVERIFY(!movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY2(movie.ErrorString().contains("incomplete") || movie.ErrorString().contains("past the end of the file"),
+                 qPrintable(movie.ErrorString()));
+        QVERIFY(!movie.Save());
+        QCOMPARE(ReadAll(path), original);
+    }
+
     // What readers make of a file hangs on its file type boxes: one behind
     // the header is ignored until a new header is appended after it, and a
     // file typed as an AVIF picture, by its first or a later file type box,
