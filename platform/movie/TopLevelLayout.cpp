@@ -69,6 +69,8 @@ TopLevelLayout ScanTopLevel(MovieSource &source)
         if (layout.boxes.empty())
             throw kNotAMovie;
         layout.tailOffset = offset;
+        layout.tailStart.resize(size_t(std::min<uint64_t>(fileSize - offset, 16)));
+        source.ReadAt(offset, layout.tailStart);
         layout.tail = OnlyZerosFrom(source, offset) ? FileTail::Zeros : kind;
         layout.truncated = layout.tail == FileTail::CutBox;
     };
