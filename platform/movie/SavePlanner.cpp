@@ -242,30 +242,43 @@ SavePlan Planner::Plan()
     // Written into free space typed 'free', then retyped 'moov', then the
     // old one retired. Readers take the first 'moov' of the file, which is
     // whole at every moment: the old one, or the new one once it comes first.
-    const uint64_t at = room->offset;
+    // Free space right after the live header takes the new one at its far
+    // end, so that the rest of it and the retired header become one run.
+    const bool farEnd = samplesInRoom == 0 && room->offset == live.offset + live.size && room->size > size;
+    const uint64_t at = farEnd ? room->offset + room->size - size : room->offset;
     // Neighbouring free boxes first become one, whose inside the writes
     // below then fill: before and after, readers walk past free space.
     if (!room->oneBox)
-        plan_.phases.push_back({Write(at, BoxHeader(uint32_t(room->size), FourCC("free")))});
+        plan_.phases.push_back({Write(room->offset, BoxHeader(uint32_t(room->size), FourCC("free")))});
     std::vector<PlannedWrite> newBytes;
-    uint64_t spaceEnd = room->offset + room->size;
-    if (!appended.empty()) {
-        spaceEnd -= samplesInRoom;
-        newBytes.push_back(Write(samplesInRoom > 0 ? spaceEnd : plan_.keptSize, std::move(appended)));
-    }
-    if (spaceEnd > at + size)
-        newBytes.push_back(Write(at + size, BoxHeader(uint32_t(spaceEnd - at - size), FourCC("free"))));
     const Bytes typedFree = BoxHeader(uint32_t(size), FourCC("free"));
-    if (room->size > size) {
-        // The header that shortens the free box goes last, once what it
-        // makes reachable is on disk.
-        newBytes.push_back(Write(at + 8, Bytes(header.begin() + 8, header.end())));
-        plan_.phases.push_back(std::move(newBytes));
-        plan_.phases.push_back({Write(at, typedFree)});
-    } else {
+    if (farEnd) {
+        // Written whole inside the free box, which then ends where it begins.
         std::copy(typedFree.begin(), typedFree.end(), header.begin());
+        if (!appended.empty())
+            newBytes.push_back(Write(plan_.keptSize, std::move(appended)));
         newBytes.push_back(Write(at, std::move(header)));
         plan_.phases.push_back(std::move(newBytes));
+        plan_.phases.push_back({Write(room->offset, BoxHeader(uint32_t(at - room->offset), FourCC("free")))});
+    } else {
+        uint64_t spaceEnd = room->offset + room->size;
+        if (!appended.empty()) {
+            spaceEnd -= samplesInRoom;
+            newBytes.push_back(Write(samplesInRoom > 0 ? spaceEnd : plan_.keptSize, std::move(appended)));
+        }
+        if (spaceEnd > at + size)
+            newBytes.push_back(Write(at + size, BoxHeader(uint32_t(spaceEnd - at - size), FourCC("free"))));
+        if (room->size > size) {
+            // The header that shortens the free box goes last, once what it
+            // makes reachable is on disk.
+            newBytes.push_back(Write(at + 8, Bytes(header.begin() + 8, header.end())));
+            plan_.phases.push_back(std::move(newBytes));
+            plan_.phases.push_back({Write(at, typedFree)});
+        } else {
+            std::copy(typedFree.begin(), typedFree.end(), header.begin());
+            newBytes.push_back(Write(at, std::move(header)));
+            plan_.phases.push_back(std::move(newBytes));
+        }
     }
     plan_.phases.push_back({Write(at + 4, BigEndian(FourCC("moov")))});
     const bool comesFirst = at < live.offset;

@@ -283,6 +283,49 @@ private slots:
         QCOMPARE(ReadWarnings(path), QString());
     }
 
+    // With room for two headers in front, a new header goes to the far end
+    // of the room, so that the rest of it and the header it retires make
+    // room for the next: the movie stays fast-start while they fit.
+    void aFastStartMovieWithRoomForTwoHeadersStaysFastStart()
+    {
+        // The sizes of the first headers, from a stamped copy.
+        const QString scratch = Copy(dir, "padded_faststart.mov");
+        const QByteArray original = ReadAll(scratch);
+        const qint64 start = TopLevelOffset(original, "moov");
+        const qint64 room = TopLevelOffset(original, "free");
+        QList<qint64> headers{qFromBigEndian<quint32>(original.constData() + start)};
+        EditableMovie movie;
+        for (const char *text : {"first", "second"}) {
+            QVERIFY(Stamp(movie, scratch, text));
+            const QByteArray saved = ReadAll(scratch);
+            headers << qFromBigEndian<quint32>(saved.constData() + TopLevelOffset(saved, "moov"));
+        }
+        // The room holds the first and second headers side by side, but not
+        // beside the original one as well; the rest of the free box becomes
+        // a box of another kind.
+        const qint64 front = headers[1] + headers[2] + 8 + 100;
+        QVERIFY(front < headers[0] + headers[1] + headers[2] + 8);
+        QByteArray bytes = original;
+        const qint64 roomEnd = room + qFromBigEndian<quint32>(original.constData() + room);
+        const qint64 freeEnd = start + front;
+        qToBigEndian<quint32>(quint32(freeEnd - room), bytes.data() + room);
+        qToBigEndian<quint32>(quint32(roomEnd - freeEnd), bytes.data() + freeEnd);
+        bytes.replace(freeEnd + 4, 4, "junk");
+        const QString path = dir.filePath("two_headers.mov");
+        WriteAll(path, bytes);
+        const QStringList packets = PacketDigests(path, 1);
+
+        for (const char *text : {"first", "second"}) {
+            QVERIFY2(Stamp(movie, path, text), qPrintable(movie.ErrorString()));
+            const QByteArray saved = ReadAll(path);
+            QVERIFY2(TopLevelOffset(saved, "moov") < TopLevelOffset(saved, "mdat"), text);
+            QVERIFY(saved.size() - bytes.size() < 200); // the text samples alone
+        }
+        QCOMPARE(PacketDigests(path, 1), packets);
+        QVERIFY(DecodedText(path, 2).contains("second"));
+        QCOMPARE(ReadWarnings(path), QString());
+    }
+
     // Each save of a header at the end retires the one before; a header of
     // the same size goes into the space of an earlier one.
     void repeatedSavesReuseTheSpaceOfEarlierHeaders()
