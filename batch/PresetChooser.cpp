@@ -8,7 +8,9 @@
 #include "platform/desktop/PictureLoader.h"
 #include "presets/PresetTable.h"
 #include "presets/StyleTable.h"
+#include "platform/scripts/TextTrackItems.h"
 #include "shell/App.h"
+#include "widgets/WindowBuilder.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,17 +28,6 @@ QString YesNo(const QString &flag)
     return flag == QLatin1String("1") ? QStringLiteral("Yes") : QStringLiteral("No");
 }
 
-QString AlignmentName(const QString &code)
-{
-    if (code == QLatin1String("1"))
-        return QStringLiteral("Left");
-    if (code == QLatin1String("2"))
-        return QStringLiteral("Center");
-    if (code == QLatin1String("3"))
-        return QStringLiteral("Right");
-    return QStringLiteral("N/A");
-}
-
 } // namespace
 
 PresetChooser::PresetChooser(Window1 &window, Database &database)
@@ -44,11 +35,7 @@ PresetChooser::PresetChooser(Window1 &window, Database &database)
 {
     setObjectName(QStringLiteral("PresetChooser"));
     // The chosen preset's text cannot be edited here, yet reads black on white.
-    QLineEdit &text = *window.TextFieldB0;
-    QPalette blackOnWhite = text.palette();
-    blackOnWhite.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
-    blackOnWhite.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
-    text.setPalette(blackOnWhite);
+    ShowBlackOnWhiteWhenDisabled(*window.TextFieldB0);
 }
 
 void PresetChooser::PopupMenuB1_Change()

@@ -1,6 +1,7 @@
 #include "tracks/Window4.h"
 
 #include "platform/movie/EditableMovie.h"
+#include "platform/movie/TrackKinds.h"
 #include "player/ScriptItems.h"
 #include "shell/Dialogs.h"
 #include "shell/FileTypes.h"
@@ -43,20 +44,6 @@ const ControlRecord Members[] = {
 };
 
 enum Column { EnabledColumn, LayerColumn, TrackColumn, DurationColumn };
-
-// The media type as the movie gives it (its four characters reversed) named
-// for the list.
-QString TrackTypeName(const QString &mediaType)
-{
-    const QString type = mediaType.trimmed();
-    if (type.compare(QLatin1String("ediv"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Video");
-    if (type.compare(QLatin1String("nuos"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Audio");
-    if (type.compare(QLatin1String("txet"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Text");
-    return QStringLiteral("Unknown");
-}
 
 // Even rows are tinted, odd rows white, so that a row reads across.
 QColor RowTint(int row)
@@ -114,6 +101,9 @@ void Window4::CreateControls()
     Timer2 = FindControl<QTimer>(content, "Timer2");
     LayerButton1 = FindControl<QPushButton>(content, "LayerButton1");
     ChangeButton1 = FindControl<QPushButton>(content, "ChangeButton1");
+    // The fields take no input, yet read black on white.
+    for (QLineEdit *field : {TextField1, TextField2, TextField3})
+        ShowBlackOnWhiteWhenDisabled(*field);
     Listbox1_Open();
     CanvasA4->AcceptFileDrop(&FileTypes::IsAccepted);
 }
@@ -189,7 +179,7 @@ void Window4::List(const EditableMovie &movie)
         const MovieTrack track = movie.Track(number);
         auto *row = new QTreeWidgetItem(Listbox1);
         row->setText(EnabledColumn, track.enabled ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
-        row->setText(TrackColumn, TrackTypeName(track.mediaType));
+        row->setText(TrackColumn, ListedTrackKind(track.mediaType));
         row->setText(DurationColumn, FormatDuration(track.duration));
         const QColor tint = RowTint(Listbox1->indexOfTopLevelItem(row));
         for (int column = EnabledColumn; column <= DurationColumn; ++column)

@@ -4,6 +4,7 @@
 #include "platform/render/MovieFrame.h"
 #include "platform/render/PictureDecoder.h"
 #include "tests/platform/movie/MovieFixtures.h"
+#include "tests/support/ReadOnlyPath.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -11,6 +12,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -478,14 +481,9 @@ private slots:
         const QString source = Stamped(dir, kExportFixtures, "green.mov");
         const QString folder = dir.filePath("locked");
         QVERIFY(QDir().mkdir(folder));
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-        bool immutable = false;
-        if (QFileInfo(folder).isWritable() || ::geteuid() == 0) {
-            // A user who may write anywhere (root) gets an immutable folder.
-            immutable = Run("chattr", {"+i", folder}).exitCode == 0;
-            if (!immutable)
-                QSKIP("this user can write into read-only folders and cannot make them immutable");
-        }
+        std::optional<ReadOnlyPath> readOnly(std::in_place, folder);
+        if (!readOnly->Holds())
+            QSKIP("this user can write into read-only folders and cannot make them immutable");
         for (const ExportFormat format : {ExportFormat::Mpeg4H264Aac, ExportFormat::QuickTimeCopy}) {
             const ExportResult result = Export(source, folder + "/My Movie.mp4", {format, 0, 23, true});
             QVERIFY(result.outcome == ExportResult::Outcome::Failed);
@@ -493,8 +491,7 @@ private slots:
             QVERIFY2(result.message.contains("My Movie") || result.message.contains(QFileInfo(source).fileName()),
                      qPrintable(result.message));
         }
-        if (immutable)
-            Run("chattr", {"-i", folder});
+        readOnly.reset();
         QVERIFY(Files(folder).isEmpty());
     }
 
