@@ -4,8 +4,8 @@
 #include "platform/movie/TrackKinds.h"
 #include "player/ScriptItems.h"
 #include "shell/Dialogs.h"
-#include "shell/FileTypes.h"
-#include "shell/MovieFiles.h"
+#include "platform/moviefiles/FileTypes.h"
+#include "platform/moviefiles/MovieFiles.h"
 #include "widgets/Canvas.h"
 #include "widgets/WindowBuilder.h"
 
