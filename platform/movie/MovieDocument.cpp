@@ -165,26 +165,20 @@ constexpr uint64_t kLargestAppend = 600ull << 20;
 constexpr uint64_t kSmallestFreeBox = 8;
 
 // Whether `start` can be the first bytes of a box a save appends: a 'free',
-// 'moov' or 'mdat' box of a size no append reaches, which runs past the
-// `length` bytes the file still holds.
+// 'moov' or 'mdat' box, as far as its type is there, no larger than an
+// append, which runs past the `length` bytes the file still holds. Such a
+// box always has a 32-bit size.
 bool BeginsAnAppendedBox(std::span<const uint8_t> start, uint64_t length)
 {
     if (start.size() < 4)
         return false;
-    ByteReader reader(start);
-    uint64_t size = reader.U32();
+    const uint32_t size = ByteReader(start).U32();
     const auto typeBytes = start.subspan(4, std::min<size_t>(start.size() - 4, 4));
     static constexpr const char *kAppendedTypes[] = {"free", "moov", "mdat"};
     const bool ours = std::any_of(std::begin(kAppendedTypes), std::end(kAppendedTypes), [&](const char *type) {
         return std::equal(typeBytes.begin(), typeBytes.end(), type);
     });
-    if (!ours)
-        return false;
-    if (size == 1 && start.size() >= 16) {
-        reader.Skip(4);
-        size = reader.U64();
-    }
-    return size == 1 || (size > length && size <= kLargestAppend);
+    return ours && size > length && size <= kLargestAppend;
 }
 
 }
