@@ -2,6 +2,7 @@
 
 #include "platform/movie/FourCC.h"
 #include "platform/movie/MovieError.h"
+#include "platform/movie/MovieFragments.h"
 #include "platform/movie/TextTrackBoxes.h"
 
 #include <algorithm>
@@ -42,12 +43,35 @@ double TrackDurationSeconds(const Box &trak, const TrackHeader &header, const Mo
     return 0;
 }
 
+// A track of a fragmented movie lasts for its samples in the header and
+// those of its fragments. Its track header often says 0 or all ones.
+double FragmentedTrackSeconds(const Box &trak, uint64_t fragmentDuration)
+{
+    const Box *mdhd = trak.Find({FourCC("mdia"), FourCC("mdhd")});
+    if (!mdhd)
+        return 0;
+    const MediaHeader media = ReadMediaHeader(*mdhd);
+    if (media.timescale == 0)
+        return 0;
+    const bool unknown = media.version == 1 ? media.duration == UINT64_MAX : media.duration == UINT32_MAX;
+    return (double(unknown ? 0 : media.duration) + double(fragmentDuration)) / media.timescale;
+}
+
 }
 
 double MovieDocument::DurationSeconds() const
 {
     const MovieHeader header = ReadMovieHeader(*moov_.Child(FourCC("mvhd")));
-    return double(header.duration) / header.timescale;
+    if (!IsFragmentedHeader(moov_))
+        return double(header.duration) / header.timescale;
+    // As readers do: the declared length of the whole movie, or else that of
+    // its longest track, fragments included.
+    if (const uint64_t declared = DeclaredFragmentDuration(moov_))
+        return double(declared) / header.timescale;
+    double longest = 0;
+    for (const TrackSummary &track : tracks_)
+        longest = std::max(longest, track.durationSeconds);
+    return longest;
 }
 
 const Box &MovieDocument::Trak(int number) const
@@ -82,7 +106,13 @@ void MovieDocument::RefreshTracks()
         track.isText = TextTrakLayout(trak).has_value();
         track.handlerType = track.isText ? FourCC("text") : TrackHandler(trak);
         track.enabled = header.flags & TrackFlags::Enabled;
-        track.durationSeconds = TrackDurationSeconds(trak, header, movie);
+        if (IsFragmentedHeader(moov_)) {
+            const auto fragments = fragmentDurations_.find(header.trackId);
+            track.durationSeconds =
+                FragmentedTrackSeconds(trak, fragments == fragmentDurations_.end() ? 0 : fragments->second);
+        } else {
+            track.durationSeconds = TrackDurationSeconds(trak, header, movie);
+        }
         track.layer = header.layer;
         track.width = header.width;
         track.height = header.height;
@@ -128,11 +158,28 @@ void MovieDocument::PictureSize(int &width, int &height) const
 
 namespace {
 
-// A tail longer than this is not what a save of ours leaves when it is cut
-// short: its append is a small mdat and a header.
-constexpr uint64_t kMaximumTornTail = 600ull << 20;
+// The most a save appends in one write: a header of the largest size read,
+// after the new text samples.
+constexpr uint64_t kLargestAppend = 600ull << 20;
 // Zero bytes too few for a 'free' box are cut.
 constexpr uint64_t kSmallestFreeBox = 8;
+
+// Whether `start` can be the first bytes of a box a save appends: a 'free',
+// 'moov' or 'mdat' box, as far as its type is there, no larger than an
+// append, which runs past the `length` bytes the file still holds. Such a
+// box always has a 32-bit size.
+bool BeginsAnAppendedBox(std::span<const uint8_t> start, uint64_t length)
+{
+    if (start.size() < 4)
+        return false;
+    const uint32_t size = ByteReader(start).U32();
+    const auto typeBytes = start.subspan(4, std::min<size_t>(start.size() - 4, 4));
+    static constexpr const char *kAppendedTypes[] = {"free", "moov", "mdat"};
+    const bool ours = std::any_of(std::begin(kAppendedTypes), std::end(kAppendedTypes), [&](const char *type) {
+        return std::equal(typeBytes.begin(), typeBytes.end(), type);
+    });
+    return ours && size > length && size <= kLargestAppend;
+}
 
 }
 
@@ -143,9 +190,20 @@ const ChunkMap &MovieDocument::Chunks() const
     return *chunks_;
 }
 
+bool MovieDocument::EndsInTornSave() const
+{
+    return layout_.tail == FileTail::CutBox
+           && BeginsAnAppendedBox(layout_.tailStart, fileSize_ - layout_.tailOffset);
+}
+
+bool MovieDocument::EndsInForeignBytes() const
+{
+    return (layout_.tail == FileTail::CutBox || layout_.tail == FileTail::NotABox) && !EndsInTornSave();
+}
+
 uint64_t MovieDocument::KeptSize() const
 {
-    const bool cut = layout_.tail == FileTail::CutBox || layout_.tail == FileTail::NotABox
+    const bool cut = EndsInTornSave()
                      || (layout_.tail == FileTail::Zeros && fileSize_ - layout_.tailOffset < kSmallestFreeBox);
     return cut ? layout_.tailOffset : fileSize_;
 }
@@ -172,14 +230,11 @@ std::string MovieDocument::InPlaceRefusal() const
     } catch (const MovieError &error) {
         return error.what();
     }
-    // What follows the last whole box is the remains of a save of ours that
-    // was cut short only when the live header lies before it and no media
-    // lies in it; anything else was cut by another cause.
-    if (layout_.tail == FileTail::CutBox || layout_.tail == FileTail::NotABox) {
-        if (chunksEnd > layout_.tailOffset || fileSize_ - layout_.tailOffset > kMaximumTornTail)
-            return layout_.tail == FileTail::CutBox ? "the file is incomplete: it ends in the middle of a box"
-                                                    : "it ends in bytes that belong to no box";
-    }
+    // Media in what follows the last whole box means the file was cut
+    // short, not a save of ours nor bytes another program added.
+    if ((layout_.tail == FileTail::CutBox || layout_.tail == FileTail::NotABox) && chunksEnd > layout_.tailOffset)
+        return layout_.tail == FileTail::CutBox ? "the file is incomplete: it ends in the middle of a box"
+                                                : "it ends in bytes that belong to no box";
     if (chunksEnd > fileSize_)
         return "its media lies partly past the end of the file, as in a recording that was cut short";
     return {};

@@ -84,18 +84,47 @@ BoxReplacements NewTables(const MovieDocument &document, const std::map<uint32_t
     return replacements;
 }
 
-// The first free box, in file order, that can take a header of `size` bytes
-// with room to spare for a 'free' box or none at all, and holds no media.
-const TopLevelBox *RoomFor(uint64_t size, const MovieDocument &document)
+// Neighbouring free boxes that hold no media: space a new header can go
+// into once they are one 'free' box.
+struct FreeRun
 {
+    uint64_t offset = 0;
+    uint64_t size = 0;
+    bool oneBox = true; // one box with an 8-byte header: nothing to merge
+    bool beforeMedia = false; // a media box follows it
+};
+
+std::vector<FreeRun> FreeRuns(const MovieDocument &document)
+{
+    std::vector<FreeRun> runs;
+    bool open = false;
     for (const TopLevelBox &box : document.Layout().boxes) {
-        if (!IsFreeSpace(box.type) || box.sizeToEnd || box.headerSize != 8
-            || box.offset + box.size > document.KeptSize())
-            continue;
-        if ((box.size == size || box.size >= size + 8) && !document.Chunks().Overlaps(box.offset, box.offset + box.size))
-            return &box;
+        const bool usable = IsFreeSpace(box.type) && !box.sizeToEnd && box.size <= UINT32_MAX
+                            && box.offset + box.size <= document.KeptSize()
+                            && !document.Chunks().Overlaps(box.offset, box.offset + box.size);
+        if (usable && open && runs.back().size + box.size <= UINT32_MAX) {
+            runs.back().size += box.size;
+            runs.back().oneBox = false;
+        } else if (usable) {
+            runs.push_back({box.offset, box.size, box.headerSize == 8});
+        } else if (open) {
+            runs.back().beforeMedia = box.type == FourCC("mdat");
+        }
+        open = usable;
     }
-    return nullptr;
+    return runs;
+}
+
+// Whether `size` bytes fit into free space of `room` bytes with what is
+// left over a 'free' box, or nothing.
+bool Holds(uint64_t room, uint64_t size)
+{
+    return room == size || room >= size + 8;
+}
+
+uint64_t MdatBoxSize(size_t payload)
+{
+    return payload == 0 ? 0 : payload + (payload + 8 > UINT32_MAX ? 16 : 8);
 }
 
 class Planner
@@ -153,16 +182,61 @@ SavePlan Planner::Plan()
     if (!ends.empty())
         plan_.phases.push_back(std::move(ends));
 
-    // The new samples go into a new mdat at the end.
+    // The new header goes into the first free space that holds it, or else
+    // at the end. The new samples go at the far end of free space that media
+    // follows, beside the media, so that the free space before them stays
+    // one run; or else at the end. Where bytes of another program end the
+    // file, nothing may follow them: both go into one free space.
+    const bool mayAppend = !document_.EndsInForeignBytes();
+    const std::vector<FreeRun> runs = FreeRuns(document_);
     Bytes mdatPayload;
-    plan_.newSampleTables = PlaceSamples(document_, plan_.keptSize, mdatPayload);
-    std::vector<PlannedWrite> newBytes;
+    BoxReplacements replacements;
+    uint64_t size = 0;
+    const auto placeSamplesAt = [&](uint64_t offset) {
+        mdatPayload.clear();
+        plan_.newSampleTables = PlaceSamples(document_, offset, mdatPayload);
+        replacements = NewTables(document_, plan_.newSampleTables);
+        size = BoxSize(document_.Moov(), &replacements);
+    };
+    placeSamplesAt(plan_.keptSize);
+    const uint64_t mdatSize = MdatBoxSize(mdatPayload.size());
+    const FreeRun *room = nullptr;        // the header's
+    const FreeRun *samplesRoom = nullptr; // the samples', unless they are appended
+    if (!mayAppend) {
+        for (const FreeRun &run : runs) {
+            if (run.size < mdatSize)
+                continue;
+            if (mdatSize > 0)
+                placeSamplesAt(run.offset + run.size - mdatSize);
+            if (Holds(run.size, size + mdatSize)) {
+                room = &run;
+                samplesRoom = mdatSize > 0 ? &run : nullptr;
+                break;
+            }
+        }
+        if (!room)
+            throw MovieError("bytes of another program follow its last box, and the change would have to be written "
+                             "after them; the file was not changed");
+    } else {
+        for (const FreeRun &run : runs) {
+            if (mdatSize > 0 && run.beforeMedia && run.size >= mdatSize + 8) {
+                samplesRoom = &run;
+                placeSamplesAt(run.offset + run.size - mdatSize);
+                break;
+            }
+        }
+        for (const FreeRun &run : runs) {
+            const uint64_t taken = &run == samplesRoom ? mdatSize : 0;
+            if (Holds(run.size - taken, size)) {
+                room = &run;
+                break;
+            }
+        }
+    }
+    Bytes samples;
     Bytes appended;
     if (!mdatPayload.empty())
-        AppendBox(appended, Box::Leaf(FourCC("mdat"), std::move(mdatPayload)));
-    const BoxReplacements replacements = NewTables(document_, plan_.newSampleTables);
-    const uint64_t size = BoxSize(document_.Moov(), &replacements);
-    const TopLevelBox *room = RoomFor(size, document_);
+        AppendBox(samplesRoom ? samples : appended, Box::Leaf(FourCC("mdat"), std::move(mdatPayload)));
     // Written straight after the samples when it is appended.
     Bytes separate;
     Bytes &header = room ? separate : appended;
@@ -180,9 +254,33 @@ SavePlan Planner::Plan()
     for (auto it = offsets.rbegin(); it != offsets.rend(); ++it)
         retire.push_back(Write(*it + 4, BigEndian(FourCC("free"))));
 
+    // Neighbouring free boxes first become one, whose inside the writes
+    // below then fill: before and after, readers walk past free space.
+    std::vector<PlannedWrite> merges;
+    for (const FreeRun *run : {room, samplesRoom == room ? nullptr : samplesRoom})
+        if (run && !run->oneBox)
+            merges.push_back(Write(run->offset, BoxHeader(uint32_t(run->size), FourCC("free"))));
+    if (!merges.empty())
+        plan_.phases.push_back(std::move(merges));
+    // Bytes inside free boxes, which no reader reaches until the box headers
+    // that follow them, written once they are on disk, end those boxes early.
+    std::vector<PlannedWrite> inside;
+    std::vector<PlannedWrite> reach;
+    uint64_t samplesAt = 0;
+    if (samplesRoom) {
+        samplesAt = samplesRoom->offset + samplesRoom->size - samples.size();
+        inside.push_back(Write(samplesAt, std::move(samples)));
+        if (samplesRoom != room)
+            reach.push_back(Write(samplesRoom->offset, BoxHeader(uint32_t(samplesAt - samplesRoom->offset), FourCC("free"))));
+    }
+    if (!appended.empty())
+        inside.push_back(Write(plan_.keptSize, std::move(appended)));
+
     if (!room) {
-        // Appended after the samples; retiring the old one makes it live.
-        plan_.phases.push_back({Write(plan_.keptSize, std::move(appended))});
+        // Appended; retiring the old one makes it live.
+        plan_.phases.push_back(std::move(inside));
+        if (!reach.empty())
+            plan_.phases.push_back(std::move(reach));
         plan_.phases.push_back(std::move(retire));
         plan_.commitPhase = plan_.phases.size() - 1;
         return std::move(plan_);
@@ -191,23 +289,28 @@ SavePlan Planner::Plan()
     // Written into free space typed 'free', then retyped 'moov', then the
     // old one retired. Readers take the first 'moov' of the file, which is
     // whole at every moment: the old one, or the new one once it comes first.
-    const uint64_t at = room->offset;
-    if (!appended.empty())
-        newBytes.push_back(Write(plan_.keptSize, std::move(appended)));
-    if (room->size > size)
-        newBytes.push_back(Write(at + size, BoxHeader(uint32_t(room->size - size), FourCC("free"))));
+    // Free space right after the live header takes the new one at its far
+    // end, so that the rest of it and the retired header become one run.
+    const bool farEnd = room != samplesRoom && room->offset == live.offset + live.size && room->size > size;
+    const uint64_t at = farEnd ? room->offset + room->size - size : room->offset;
+    const uint64_t spaceEnd = room == samplesRoom ? samplesAt : room->offset + room->size;
     const Bytes typedFree = BoxHeader(uint32_t(size), FourCC("free"));
-    if (room->size > size) {
-        // The header that shortens the free box goes last, once what it
-        // makes reachable is on disk.
-        newBytes.push_back(Write(at + 8, Bytes(header.begin() + 8, header.end())));
-        plan_.phases.push_back(std::move(newBytes));
-        plan_.phases.push_back({Write(at, typedFree)});
+    if (farEnd) {
+        std::copy(typedFree.begin(), typedFree.end(), header.begin());
+        inside.push_back(Write(at, std::move(header)));
+        reach.push_back(Write(room->offset, BoxHeader(uint32_t(at - room->offset), FourCC("free"))));
+    } else if (at + size < room->offset + room->size) {
+        if (spaceEnd > at + size)
+            inside.push_back(Write(at + size, BoxHeader(uint32_t(spaceEnd - at - size), FourCC("free"))));
+        inside.push_back(Write(at + 8, Bytes(header.begin() + 8, header.end())));
+        reach.push_back(Write(at, typedFree));
     } else {
         std::copy(typedFree.begin(), typedFree.end(), header.begin());
-        newBytes.push_back(Write(at, std::move(header)));
-        plan_.phases.push_back(std::move(newBytes));
+        inside.push_back(Write(at, std::move(header)));
     }
+    plan_.phases.push_back(std::move(inside));
+    if (!reach.empty())
+        plan_.phases.push_back(std::move(reach));
     plan_.phases.push_back({Write(at + 4, BigEndian(FourCC("moov")))});
     const bool comesFirst = at < live.offset;
     if (comesFirst)
