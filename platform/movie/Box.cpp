@@ -61,7 +61,7 @@ const Box &Box::Required(std::initializer_list<uint32_t> path, const char *what)
     return *box;
 }
 
-Box Box::Leaf(uint32_t type, Bytes payload)
+Box Box::Leaf(uint32_t type, Payload payload)
 {
     Box box;
     box.type = type;
@@ -78,57 +78,60 @@ Box Box::Container(uint32_t type, std::vector<Box> children)
     return box;
 }
 
-std::vector<Box> ReadBoxes(MovieSource &source, uint64_t offset, uint64_t size, int depth)
+Bytes &Payload::Mutable()
+{
+    if (keeper_) {
+        owned_.assign(view_.begin(), view_.end());
+        keeper_.reset();
+        view_ = {};
+    }
+    return owned_;
+}
+
+std::vector<Box> ParseBoxes(const std::shared_ptr<const void> &keeper, std::span<const uint8_t> data, int depth)
 {
     if (depth > kMaximumDepth)
         throw MovieError("its boxes nest too deeply");
     std::vector<Box> boxes;
-    const uint64_t end = offset + size;
-    while (offset < end) {
+    ByteReader reader(data);
+    while (reader.Remaining() > 0) {
         // Some writers end a container with a 32-bit zero terminator.
-        if (end - offset < 8) {
-            std::array<uint8_t, 8> rest{};
-            source.ReadAt(offset, std::span(rest.data(), size_t(end - offset)));
+        if (reader.Remaining() < 8) {
+            const auto rest = reader.Take(reader.Remaining());
             if (std::any_of(rest.begin(), rest.end(), [](uint8_t b) { return b != 0; }))
                 throw MovieError("a box is cut short");
             break;
         }
-        std::array<uint8_t, 16> header{};
-        source.ReadAt(offset, std::span(header.data(), 8));
-        ByteReader reader(header);
+        const size_t start = reader.Position();
         uint64_t boxSize = reader.U32();
         const uint32_t type = reader.U32();
-        uint64_t headerSize = 8;
         if (boxSize == 1) {
-            if (end - offset < 16)
+            if (reader.Remaining() < 8)
                 throw MovieError("a box's size does not fit the box around it");
-            source.ReadAt(offset + 8, std::span(header.data() + 8, 8));
             boxSize = reader.U64();
-            headerSize = 16;
         }
+        const size_t headerSize = reader.Position() - start;
         if (boxSize == 0)
             throw MovieError("a box inside the header has no size");
-        if (boxSize < headerSize || boxSize > end - offset)
+        if (boxSize < headerSize || boxSize - headerSize > reader.Remaining())
             throw MovieError("a box's size does not fit the box around it");
+        const auto content = reader.Take(size_t(boxSize - headerSize));
         Box box;
         box.type = type;
         if (IsContainerType(type)) {
             box.container = true;
-            box.children = ReadBoxes(source, offset + headerSize, boxSize - headerSize, depth + 1);
+            box.children = ParseBoxes(keeper, content, depth + 1);
         } else {
-            box.payload.resize(size_t(boxSize - headerSize));
-            source.ReadAt(offset + headerSize, box.payload);
+            box.payload = keeper ? Payload(keeper, content) : Payload(Bytes(content.begin(), content.end()));
         }
         boxes.push_back(std::move(box));
-        offset += boxSize;
     }
     return boxes;
 }
 
 std::vector<Box> ParseBoxes(std::span<const uint8_t> data, int depth)
 {
-    SpanMovieSource source(data);
-    return ReadBoxes(source, 0, data.size(), depth);
+    return ParseBoxes(nullptr, data, depth);
 }
 
 namespace {

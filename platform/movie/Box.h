@@ -3,10 +3,47 @@
 #include "platform/movie/ByteStreams.h"
 #include "platform/movie/MovieSource.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <vector>
+
+// The bytes of a leaf box: its own, or a part of a header read whole, which
+// the boxes read from it share without copying it. Changing them through
+// Mutable() makes them the box's own first.
+class Payload
+{
+public:
+    Payload() = default;
+    Payload(Bytes bytes) : owned_(std::move(bytes)) {}
+    // A view of `bytes`, which `keeper` keeps alive.
+    Payload(std::shared_ptr<const void> keeper, std::span<const uint8_t> bytes)
+        : keeper_(std::move(keeper)), view_(bytes)
+    {
+    }
+
+    const uint8_t *data() const { return keeper_ ? view_.data() : owned_.data(); }
+    size_t size() const { return keeper_ ? view_.size() : owned_.size(); }
+    bool empty() const { return size() == 0; }
+    const uint8_t *begin() const { return data(); }
+    const uint8_t *end() const { return data() + size(); }
+    uint8_t operator[](size_t index) const { return data()[index]; }
+    operator std::span<const uint8_t>() const { return {data(), size()}; }
+
+    Bytes &Mutable();
+
+    friend bool operator==(const Payload &one, const Payload &other)
+    {
+        return std::equal(one.begin(), one.end(), other.begin(), other.end());
+    }
+
+private:
+    Bytes owned_;
+    std::shared_ptr<const void> keeper_; // set for a view
+    std::span<const uint8_t> view_;
+};
 
 // One box of a movie header. Container boxes hold their children; every other
 // box keeps its payload (the bytes after its header) untouched, so that what
@@ -15,7 +52,7 @@ struct Box
 {
     uint32_t type = 0;
     bool container = false;
-    Bytes payload;
+    Payload payload;
     std::vector<Box> children;
 
     Box *Child(uint32_t childType);
@@ -26,19 +63,20 @@ struct Box
     // The same, throwing MovieError "a track has no <what>" when it is missing.
     const Box &Required(std::initializer_list<uint32_t> path, const char *what) const;
 
-    static Box Leaf(uint32_t type, Bytes payload);
+    static Box Leaf(uint32_t type, Payload payload);
     static Box Container(uint32_t type, std::vector<Box> children = {});
 };
 
 // Whether boxes of this type are read as a list of child boxes.
 bool IsContainerType(uint32_t type);
 
-// Parses the boxes that fill `data` exactly. Throws MovieError on a size that
-// is too small, runs past the end, or nests deeper than any real movie does.
+// Parses the boxes that fill `data` exactly, copying their payloads. Throws
+// MovieError on a size that is too small, runs past the end, or nests deeper
+// than any real movie does.
 std::vector<Box> ParseBoxes(std::span<const uint8_t> data, int depth = 0);
-// The same for the `size` bytes of `source` from `offset`, reading each box
-// in turn and each leaf's payload straight into its box, in file order.
-std::vector<Box> ReadBoxes(MovieSource &source, uint64_t offset, uint64_t size, int depth = 0);
+// The same for boxes in memory that `keeper` keeps alive: their payloads are
+// views of it.
+std::vector<Box> ParseBoxes(const std::shared_ptr<const void> &keeper, std::span<const uint8_t> data, int depth = 0);
 
 // Boxes to write in place of others, found by address: a save writes the
 // header with new sample tables without copying the rest of it.

@@ -122,7 +122,7 @@ MovieHeader ReadMovieHeader(const Box &mvhd)
 void WriteNextTrackId(Box &mvhd, uint32_t nextTrackId)
 {
     const uint8_t version = mvhd.payload.empty() ? 0 : mvhd.payload[0];
-    PutU32(mvhd.payload, version == 1 ? 108 : 96, nextTrackId);
+    PutU32(mvhd.payload.Mutable(), version == 1 ? 108 : 96, nextTrackId);
 }
 
 TrackHeader ReadTrackHeader(const Box &tkhd)
@@ -156,15 +156,16 @@ void WriteTrackHeader(Box &tkhd, const TrackHeader &header)
 {
     ReadTrackHeader(tkhd); // the box must hold every field before we touch it
     const uint8_t version = tkhd.payload[0];
-    PutU32(tkhd.payload, 0, (uint32_t(version) << 24) | (header.flags & 0xffffff));
+    Bytes &payload = tkhd.payload.Mutable();
+    PutU32(payload, 0, (uint32_t(version) << 24) | (header.flags & 0xffffff));
     const size_t layerOffset = TrackHeaderLayerOffset(version);
-    PutU16(tkhd.payload, layerOffset, uint16_t(header.layer));
+    PutU16(payload, layerOffset, uint16_t(header.layer));
     Bytes tail;
     ByteWriter writer(tail);
     WriteMatrix(writer, header.matrix);
     writer.S32(ToFixed16(header.width));
     writer.S32(ToFixed16(header.height));
-    std::copy(tail.begin(), tail.end(), tkhd.payload.begin() + ptrdiff_t(layerOffset + 8));
+    std::copy(tail.begin(), tail.end(), payload.begin() + ptrdiff_t(layerOffset + 8));
 }
 
 Box NewTrackHeader(const TrackHeader &header)

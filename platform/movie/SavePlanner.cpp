@@ -182,7 +182,8 @@ SavePlan Planner::Plan()
 
     if (!room) {
         // Appended after the samples; retiring the old one makes it live.
-        plan_.phases.push_back({Write(plan_.keptSize, std::move(appended))});
+        // Moved into its phase: a braced list would copy the whole header.
+        plan_.phases.emplace_back().push_back(Write(plan_.keptSize, std::move(appended)));
         plan_.phases.push_back(std::move(retire));
         plan_.commitPhase = plan_.phases.size() - 1;
         return std::move(plan_);

@@ -277,8 +277,9 @@ private slots:
         QCOMPARE(TextDescriptionLayout(ours), std::optional(TextLayout::QuickTime));
         // The same with one more reserved byte before the style.
         Box longer = ours;
-        longer.payload.insert(longer.payload.begin() + 8 + 16 + 22, 0);
-        PutU32(longer.payload, 8, ReadTextDescription(ours).fontName.size() + 16 + 43 + 1);
+        Bytes &longerPayload = longer.payload.Mutable();
+        longerPayload.insert(longerPayload.begin() + 8 + 16 + 22, 0);
+        PutU32(longerPayload, 8, ReadTextDescription(ours).fontName.size() + 16 + 43 + 1);
         for (const Box &box : {ours, longer}) {
             const TextDescription read = ReadTextDescription(box);
             QCOMPARE(read.layout, TextLayout::QuickTime);
