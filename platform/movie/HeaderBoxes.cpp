@@ -52,15 +52,6 @@ size_t TrackHeaderLayerOffset(uint8_t version)
     return version == 1 ? 44 : 32;
 }
 
-// A count of entries of `entrySize` bytes that must fit in what is left.
-uint32_t CheckedCount(ByteReader &reader, size_t entrySize)
-{
-    const uint32_t count = reader.U32();
-    if (count > reader.Remaining() / entrySize)
-        throw MovieError("a table claims more entries than its box holds");
-    return count;
-}
-
 // A descriptor length of the MPEG-4 systems layer: up to four 7-bit groups.
 uint32_t ReadDescriptorLength(ByteReader &reader)
 {
@@ -258,7 +249,7 @@ std::vector<EditListEntry> ReadEditList(const Box &elst)
     ByteReader reader(elst.payload);
     const uint8_t version = reader.U8();
     reader.Skip(3);
-    const uint32_t count = CheckedCount(reader, version == 1 ? 20 : 12);
+    const uint32_t count = reader.Count(version == 1 ? 20 : 12);
     std::vector<EditListEntry> entries(count);
     for (EditListEntry &entry : entries) {
         if (version == 1) {
@@ -271,18 +262,6 @@ std::vector<EditListEntry> ReadEditList(const Box &elst)
         entry.rate = FromFixed16(reader.S32());
     }
     return entries;
-}
-
-std::vector<uint64_t> ReadChunkOffsets(const Box &box)
-{
-    const bool wide = box.type == FourCC("co64");
-    ByteReader reader(box.payload);
-    reader.Skip(4);
-    const uint32_t count = CheckedCount(reader, wide ? 8 : 4);
-    std::vector<uint64_t> offsets(count);
-    for (uint64_t &offset : offsets)
-        offset = wide ? reader.U64() : reader.U32();
-    return offsets;
 }
 
 Box NewChunkOffsets(const std::vector<uint64_t> &offsets)
@@ -303,20 +282,6 @@ Box NewChunkOffsets(const std::vector<uint64_t> &offsets)
     return Box::Leaf(wide ? FourCC("co64") : FourCC("stco"), std::move(payload));
 }
 
-std::vector<SampleToChunk> ReadSampleToChunk(const Box &stsc)
-{
-    ByteReader reader(stsc.payload);
-    reader.Skip(4);
-    const uint32_t count = CheckedCount(reader, 12);
-    std::vector<SampleToChunk> entries(count);
-    for (SampleToChunk &entry : entries) {
-        entry.firstChunk = reader.U32();
-        entry.samplesPerChunk = reader.U32();
-        entry.descriptionIndex = reader.U32();
-    }
-    return entries;
-}
-
 Box NewSampleToChunk(const std::vector<SampleToChunk> &entries)
 {
     Bytes payload;
@@ -329,25 +294,6 @@ Box NewSampleToChunk(const std::vector<SampleToChunk> &entries)
         writer.U32(entry.descriptionIndex);
     }
     return Box::Leaf(FourCC("stsc"), std::move(payload));
-}
-
-std::vector<uint32_t> ReadSampleSizes(const Box &stsz)
-{
-    ByteReader reader(stsz.payload);
-    reader.Skip(4);
-    const uint32_t commonSize = reader.U32();
-    if (commonSize != 0) {
-        const uint32_t count = reader.U32();
-        // A common size needs no table, so bound the count by the caller's use.
-        if (count > 1'000'000)
-            throw MovieError("a sample table claims an absurd number of samples");
-        return std::vector<uint32_t>(count, commonSize);
-    }
-    const uint32_t count = CheckedCount(reader, 4);
-    std::vector<uint32_t> sizes(count);
-    for (uint32_t &size : sizes)
-        size = reader.U32();
-    return sizes;
 }
 
 Box NewSampleSizes(const std::vector<uint32_t> &sizes)

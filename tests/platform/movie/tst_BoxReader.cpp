@@ -7,6 +7,8 @@
 #include "platform/movie/MovieEditor.h"
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieError.h"
+#include "platform/movie/SampleTables.h"
+#include "platform/movie/EditableMovie.h"
 #include "platform/movie/TextMedia.h"
 #include "platform/movie/TopLevelLayout.h"
 
@@ -255,11 +257,64 @@ private slots:
         QCOMPARE(small.type, FourCC("stco"));
         const Box large = NewChunkOffsets({8, uint64_t(UINT32_MAX) + 1});
         QCOMPARE(large.type, FourCC("co64"));
-        QCOMPARE(ReadChunkOffsets(large), (std::vector<uint64_t>{8, uint64_t(UINT32_MAX) + 1}));
-        // A count that the box cannot hold is refused before anything is allocated.
+        const ChunkOffsets offsets(large);
+        QCOMPARE(offsets.Count(), 2u);
+        QCOMPARE(offsets[1], uint64_t(8));
+        QCOMPARE(offsets[2], uint64_t(UINT32_MAX) + 1);
+        // A count that the box cannot hold is refused before anything is read.
         const Box absurd = Box::Leaf(FourCC("stco"), Raw({0, 0xfffffff0, 8}));
-        QVERIFY_THROWS_EXCEPTION(MovieError, ReadChunkOffsets(absurd));
-        QVERIFY_THROWS_EXCEPTION(MovieError, ReadSampleToChunk(Box::Leaf(FourCC("stsc"), Raw({0, 0x20000000}))));
+        QVERIFY_THROWS_EXCEPTION(MovieError, ChunkOffsets{absurd});
+        QVERIFY_THROWS_EXCEPTION(MovieError, WalkChunks(Box::Leaf(FourCC("stsc"), Raw({0, 0x20000000})), offsets, 1,
+                                                        [](const ChunkRun &) {}));
+    }
+
+    // A text track's sample sizes in either size table, and in 'stz2' at
+    // either field width, are read alike where its samples are read and where
+    // the media of the file is mapped.
+    void sampleSizesReadAlikeFromEitherTable_data()
+    {
+        QTest::addColumn<int>("fieldBits"); // 32: 'stsz'
+        QTest::newRow("stsz") << 32;
+        QTest::newRow("stz2, 8-bit sizes") << 8;
+        QTest::newRow("stz2, 16-bit sizes") << 16;
+    }
+
+    void sampleSizesReadAlikeFromEitherTable()
+    {
+        QFETCH(int, fieldBits);
+        MemorySource original(VersionOneMovie());
+        MovieDocument stamped = ReadMovieDocument(original);
+        MovieEditor(stamped, original).Apply(AddTextTrackEdit{"Stamp", DefaultTextTrackProperties(QSize(320, 240))});
+        const Bytes saved = SavedInMemory(VersionOneMovie(), PlanSave(stamped, original));
+        MemorySource savedSource(saved);
+        const MovieDocument document = ReadMovieDocument(savedSource);
+        const int text = int(document.Tracks().size());
+        const std::vector<PendingSample> expected = document.CurrentSamples(document.Trak(text), savedSource);
+        QCOMPARE(int(expected.size()), 1);
+        const uint64_t mediaEnd = document.Chunks().End();
+
+        // The same movie with the text track's sizes in the table under test.
+        Box moov = document.Moov();
+        Box &stbl = *moov.children[moov.children.size() - 1].Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")});
+        if (fieldBits != 32) {
+            Bytes stz2 = Raw({0, uint32_t(fieldBits), 1});
+            ByteWriter writer(stz2);
+            if (fieldBits == 8)
+                writer.U8(uint8_t(expected[0].bytes.size()));
+            else
+                writer.U16(uint16_t(expected[0].bytes.size()));
+            *stbl.Child(FourCC("stsz")) = Box::Leaf(FourCC("stz2"), stz2);
+        }
+        Bytes file(saved.begin(), saved.begin() + std::ptrdiff_t(document.LiveMoov().offset));
+        const Bytes header = Serialized(moov);
+        file.insert(file.end(), header.begin(), header.end());
+        MemorySource source(file);
+        const MovieDocument reread = ReadMovieDocument(source);
+        const std::vector<PendingSample> samples = reread.CurrentSamples(reread.Trak(text), source);
+        QCOMPARE(int(samples.size()), 1);
+        QCOMPARE(samples[0].bytes, expected[0].bytes);
+        QCOMPARE(reread.Chunks().End(), mediaEnd);
+        QVERIFY(reread.InPlaceRefusal().empty());
     }
 
     void textDescriptionReadsBothStyleForms()
