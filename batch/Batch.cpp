@@ -17,21 +17,17 @@ void AttachBatch(Window1 &window, Database &database)
     auto *chooser = new PresetChooser(window, database);
     auto *run = new BatchRun(window);
 
-    const std::pair<const char *, void (BatchList::*)()> buttons[] = {
-        {"ShowButtonB1", &BatchList::ShowButtonB1_Action},
-        {"RemoveButtonB1", &BatchList::RemoveButtonB1_Action},
-        {"ClearButtonB1", &BatchList::ClearButtonB1_Action},
+    const std::pair<QPushButton *, void (BatchList::*)()> buttons[] = {
+        {window.ShowButtonB1, &BatchList::ShowButtonB1_Action},
+        {window.RemoveButtonB1, &BatchList::RemoveButtonB1_Action},
+        {window.ClearButtonB1, &BatchList::ClearButtonB1_Action},
     };
-    for (const auto &[name, handler] : buttons)
-        QObject::connect(window.Find<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, list, handler);
-    QObject::connect(window.Find<QCheckBox>(QStringLiteral("CheckBoxB1")), &QCheckBox::toggled, list,
-                     &BatchList::CheckBoxB1_Action);
-    QObject::connect(window.Find<QTimer>(QStringLiteral("TimerB1")), &QTimer::timeout, list,
-                     &BatchList::TimerB1_Action);
-    QObject::connect(window.Find<QComboBox>(QStringLiteral("PopupMenuB1")), &QComboBox::currentIndexChanged,
-                     chooser, &PresetChooser::PopupMenuB1_Change);
-    QObject::connect(window.Find<QPushButton>(QStringLiteral("SaveBevelB1")), &QPushButton::clicked, run,
-                     &BatchRun::SaveBevelB1_Action);
+    for (const auto &[button, handler] : buttons)
+        QObject::connect(button, &QPushButton::clicked, list, handler);
+    QObject::connect(window.CheckBoxB1, &QCheckBox::toggled, list, &BatchList::CheckBoxB1_Action);
+    QObject::connect(window.TimerB1, &QTimer::timeout, list, &BatchList::TimerB1_Action);
+    QObject::connect(window.PopupMenuB1, &QComboBox::currentIndexChanged, chooser, &PresetChooser::PopupMenuB1_Change);
+    QObject::connect(window.SaveBevelB1, &QPushButton::clicked, run, &BatchRun::SaveBevelB1_Action);
     list->ListboxB1_Open();
     AttachFileExport(window);
 }

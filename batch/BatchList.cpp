@@ -41,7 +41,7 @@ BatchList::BatchList(Window1 &window) : QObject(&window), window(window)
 
 QTreeWidget &BatchList::List() const
 {
-    return *window.Find<QTreeWidget>(QStringLiteral("ListboxB1"));
+    return *window.ListboxB1;
 }
 
 void BatchList::ListboxB1_Open()
@@ -90,7 +90,7 @@ bool BatchList::AddMovie(const QString &path)
 void BatchList::CheckBoxB1_Action()
 {
     const Qt::CheckState state =
-        window.Find<QCheckBox>(QStringLiteral("CheckBoxB1"))->isChecked() ? Qt::Checked : Qt::Unchecked;
+        window.CheckBoxB1->isChecked() ? Qt::Checked : Qt::Unchecked;
     QTreeWidget &list = List();
     for (int row = 0; row < list.topLevelItemCount(); ++row)
         list.topLevelItem(row)->setCheckState(BatchColumn::Path, state);
@@ -152,9 +152,9 @@ void BatchList::TimerB1_Action()
     }
 
     const bool rowSelected = rows > 0 && SelectedRow(list) >= 0;
-    for (const char *name : {"ShowButtonB1", "RemoveButtonB1", "ClearButtonB1"})
-        window.Find<QPushButton>(QString::fromLatin1(name))->setEnabled(rowSelected);
-    window.Find<QCheckBox>(QStringLiteral("CheckBoxB1"))->setEnabled(rows > 0);
-    const bool presetChosen = window.Find<QComboBox>(QStringLiteral("PopupMenuB1"))->currentIndex() >= 1;
-    window.Find<QPushButton>(QStringLiteral("SaveBevelB1"))->setEnabled(rows > 0 && presetChosen && anyChecked);
+    for (QPushButton *button : {window.ShowButtonB1, window.RemoveButtonB1, window.ClearButtonB1})
+        button->setEnabled(rowSelected);
+    window.CheckBoxB1->setEnabled(rows > 0);
+    const bool presetChosen = window.PopupMenuB1->currentIndex() >= 1;
+    window.SaveBevelB1->setEnabled(rows > 0 && presetChosen && anyChecked);
 }

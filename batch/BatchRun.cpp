@@ -48,7 +48,7 @@ void BatchRun::SaveBevelB1_Action()
     ScriptFailures();
 
     QList<QPair<QString, QStringList>> failures;
-    const auto &list = *window.Find<QTreeWidget>(QStringLiteral("ListboxB1"));
+    const QTreeWidget &list = *window.ListboxB1;
     for (int index = 0; index < list.topLevelItemCount(); ++index) {
         const QTreeWidgetItem &row = *list.topLevelItem(index);
         const QString path = RowPath(row);
@@ -69,7 +69,7 @@ void BatchRun::SaveBevelB1_Action()
 void BatchRun::Stamp(const QString &path)
 {
     QTCloseAll({});
-    QGuiApplication::clipboard()->setText(window.Find<QLineEdit>(QStringLiteral("TextFieldA1"))->text());
+    QGuiApplication::clipboard()->setText(window.TextFieldA1->text());
     QTTextCopy({path});
     const qint32 textTrack = LastTextTrack(QTTrackType({}));
     QTText(Parameters(BuildTextTrackSettings(textTrack, window)));

@@ -33,7 +33,7 @@ void _FileExport_Action(Window1 &window)
 {
     // The menu item is enabled only while a row is selected; a command that
     // runs without one finds no path, as for a row without a usable path.
-    const QTreeWidget &list = *window.Find<QTreeWidget>(QStringLiteral("ListboxB1"));
+    const QTreeWidget &list = *window.ListboxB1;
     const QTreeWidgetItem *row = list.topLevelItem(SelectedRow(list));
     const QString path = row ? RowPath(*row) : QString();
     if (path.isEmpty() || !QDir::isAbsolutePath(path)) {

@@ -7,6 +7,7 @@
 #include "mainwindow/Window1.h"
 #include "platform/desktop/PictureLoader.h"
 #include "presets/PresetTable.h"
+#include "presets/StyleTable.h"
 #include "shell/App.h"
 
 #include <QComboBox>
@@ -19,11 +20,6 @@ namespace {
 
 // Cells of a preset list row that find its record.
 enum PresetCell { DateCell = 3, TimeCell = 4, IdCell = 5 };
-
-const char *const SummaryValues[] = {"TextFieldB1",  "TextFieldB2",  "TextFieldB3",  "TextFieldB4", "TextFieldB5",
-                                     "TextFieldB21", "TextFieldB22", "TextFieldB23", "TextFieldB24"};
-
-const char *const Swatches[] = {"CanvasColorB11", "CanvasColorB12"};
 
 QString YesNo(const QString &flag)
 {
@@ -48,7 +44,7 @@ PresetChooser::PresetChooser(Window1 &window, Database &database)
 {
     setObjectName(QStringLiteral("PresetChooser"));
     // The chosen preset's text cannot be edited here, yet reads black on white.
-    auto &text = *window.Find<QLineEdit>(QStringLiteral("TextFieldB0"));
+    QLineEdit &text = *window.TextFieldB0;
     QPalette blackOnWhite = text.palette();
     blackOnWhite.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
     blackOnWhite.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
@@ -57,14 +53,14 @@ PresetChooser::PresetChooser(Window1 &window, Database &database)
 
 void PresetChooser::PopupMenuB1_Change()
 {
-    const int chosen = window.Find<QComboBox>(QStringLiteral("PopupMenuB1"))->currentIndex();
+    const int chosen = window.PopupMenuB1->currentIndex();
     if (chosen < 0)
         return;
     if (chosen == 0) {
         ShowNoPreset();
         return;
     }
-    auto &presets = *window.Find<QTreeWidget>(QStringLiteral("ListboxA1"));
+    QTreeWidget &presets = *window.ListboxA1;
     const QTreeWidgetItem *listRow = presets.topLevelItem(chosen - 1);
     if (listRow == nullptr)
         return;
@@ -83,30 +79,31 @@ void PresetChooser::PopupMenuB1_Change()
         // preset list's own load below tells the user.
         ShowNoPreset();
     } else {
-        auto field = [&](const char *column) { return (*record)[found->ColumnIndex(QString::fromLatin1(column))]; };
+        auto field = [&](Style style) { return StoredStyle(*found, *record, style); };
+        using enum Style;
 
-        auto &text = *window.Find<QLineEdit>(QStringLiteral("TextFieldB0"));
-        text.setText(field("Txt"));
-        text.setToolTip(field("Txt"));
-        SetValue("TextFieldB1", YesNo(field("TRKeyed")));
-        SetValue("TextFieldB2", YesNo(field("TXShadow")));
-        SetValue("TextFieldB3", YesNo(field("TRFlipH")));
-        SetValue("TextFieldB4", YesNo(field("TRFlipV")));
+        const QString text = (*record)[found->ColumnIndex(QStringLiteral("Txt"))];
+        window.TextFieldB0->setText(text);
+        window.TextFieldB0->setToolTip(text);
+        window.TextFieldB1->setText(YesNo(field(TRKeyed)));
+        window.TextFieldB2->setText(YesNo(field(TXShadow)));
+        window.TextFieldB3->setText(YesNo(field(TRFlipH)));
+        window.TextFieldB4->setText(YesNo(field(TRFlipV)));
         QString rotation = QStringLiteral("No");
-        if (field("TRRotateL") == QLatin1String("1"))
+        if (field(TRRotateL) == QLatin1String("1"))
             rotation = QStringLiteral("Left");
-        else if (field("TRRotateR") == QLatin1String("1"))
+        else if (field(TRRotateR) == QLatin1String("1"))
             rotation = QStringLiteral("Right");
-        else if (field("TRRotateA1") == QLatin1String("1"))
-            rotation = field("TRRotateA2") + QStringLiteral(" degrees");
-        SetValue("TextFieldB5", rotation);
-        SetSwatch("CanvasColorB11", field("Col16B1"), field("Col16B2"), field("Col16B3"));
-        SetSwatch("CanvasColorB12", field("Col16C1"), field("Col16C2"), field("Col16C3"));
-        SetValue("TextFieldB21", field("TRDim1") + QStringLiteral(" x ") + field("TRDim2"));
-        SetValue("TextFieldB22", QStringLiteral("(") + field("TXPos1") + QStringLiteral(",") + field("TXPos2")
+        else if (field(TRRotateA1) == QLatin1String("1"))
+            rotation = field(TRRotateA2) + QStringLiteral(" degrees");
+        window.TextFieldB5->setText(rotation);
+        SetSwatch(*window.CanvasColorB11, field(Col16B1), field(Col16B2), field(Col16B3));
+        SetSwatch(*window.CanvasColorB12, field(Col16C1), field(Col16C2), field(Col16C3));
+        window.TextFieldB21->setText(field(TRDim1) + QStringLiteral(" x ") + field(TRDim2));
+        window.TextFieldB22->setText(QStringLiteral("(") + field(TXPos1) + QStringLiteral(",") + field(TXPos2)
                                      + QStringLiteral(")"));
-        SetValue("TextFieldB23", field("TXSize"));
-        SetValue("TextFieldB24", AlignmentName(field("TXAlign")));
+        window.TextFieldB23->setText(field(TXSize));
+        window.TextFieldB24->setText(AlignmentName(field(TXAlign)));
     }
 
     // Clearing first reloads the editor even when that row was selected
@@ -117,21 +114,17 @@ void PresetChooser::PopupMenuB1_Change()
 
 void PresetChooser::ShowNoPreset()
 {
-    for (const char *name : SummaryValues)
-        SetValue(name, QString());
+    for (QLabel *value : {window.TextFieldB1, window.TextFieldB2, window.TextFieldB3, window.TextFieldB4,
+                          window.TextFieldB5, window.TextFieldB21, window.TextFieldB22, window.TextFieldB23,
+                          window.TextFieldB24})
+        value->clear();
     const QPixmap none = PictureLoader::Resources().Picture(QStringLiteral("NoColor.png"));
-    for (const char *name : Swatches)
-        window.Find<Canvas>(QString::fromLatin1(name))->SetBackdrop(none);
+    for (Canvas *swatch : {window.CanvasColorB11, window.CanvasColorB12})
+        swatch->SetBackdrop(none);
 }
 
-void PresetChooser::SetValue(const char *name, const QString &text)
+void PresetChooser::SetSwatch(Canvas &swatch, const QString &red, const QString &green, const QString &blue)
 {
-    window.Find<QLabel>(QString::fromLatin1(name))->setText(text);
-}
-
-void PresetChooser::SetSwatch(const char *name, const QString &red, const QString &green, const QString &blue)
-{
-    auto &swatch = *window.Find<Canvas>(QString::fromLatin1(name));
     QPixmap picture(48, 20);
     picture.fill(QColor(ScreenComponent(red), ScreenComponent(green), ScreenComponent(blue)));
     swatch.SetBackdrop(picture);

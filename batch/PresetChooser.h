@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class Canvas;
 class Database;
 class Window1;
 
@@ -21,8 +22,7 @@ public:
 
 private:
     void ShowNoPreset();
-    void SetValue(const char *name, const QString &text);
-    void SetSwatch(const char *name, const QString &red, const QString &green, const QString &blue);
+    void SetSwatch(Canvas &swatch, const QString &red, const QString &green, const QString &blue);
 
     Window1 &window;
     Database &database;

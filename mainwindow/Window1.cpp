@@ -4,11 +4,16 @@
 #include "shell/DefaultPosition.h"
 #include "shell/MenuBar1.h"
 #include "shell/Toolbar1.h"
+#include "widgets/Canvas.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/TabPanel.h"
+#include "widgets/UpDownArrows.h"
 #include "widgets/WindowBuilder.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,10 +173,6 @@ const ControlRecord Members[] = {
     Timer("TimerB1", 1000),
 };
 
-// The value fields hold numbers and centre them.
-const char *const ValueFields[] = {"ValueFieldA1", "ValueFieldA2", "ValueFieldA3", "ValueFieldA4",
-                                   "ValueFieldA5", "ValueFieldA6", "ValueFieldA13"};
-
 // Gives every row of the batch list the same height.
 class FixedRowHeight : public QStyledItemDelegate
 {
@@ -199,6 +200,7 @@ Window1::Window1()
 {
     Layout();
     CreateControls();
+    FindControls();
     SetKindProperties();
     SetKeyboardFocus();
     AddHandlers();
@@ -230,37 +232,156 @@ void Window1::Layout()
 // hide it.
 void Window1::CreateControls()
 {
-    (new UpdateChecker(this))->setObjectName(QStringLiteral("UpdateCheck"));
-    auto *toolbar = new Toolbar1(this);
-    toolbar->toggleViewAction()->setVisible(false);
-    addToolBar(Qt::TopToolBarArea, toolbar);
-    toolbar->hide();
+    UpdateCheck = new UpdateChecker(this);
+    UpdateCheck->setObjectName(QStringLiteral("UpdateCheck"));
+    Toolbar = new Toolbar1(this);
+    Toolbar->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, Toolbar);
+    Toolbar->hide();
 
     BuildControls(*content, Members);
 }
 
+// Each member by its own name, so that the two cannot drift apart.
+#define BIND(member) BindControl(*content, member, #member)
+
+void Window1::FindControls()
+{
+    BIND(StaticText1);
+    BIND(PrefButton1);
+    BIND(TabPanel1);
+
+    BIND(ListboxA1);
+    BIND(CanvasA1);
+    BIND(CanvasA2);
+    BIND(CanvasA3);
+    BIND(NameFieldA1);
+    BIND(TextFieldA1);
+    BIND(CheckBoxA1);
+    BIND(SetButtonA1);
+    BIND(CloseButtonA1);
+    BIND(CanvasA4);
+    BIND(CanvasA5);
+    BIND(StaticTextA3);
+    BIND(CheckBoxA2);
+
+    BIND(GroupBoxA1);
+    BIND(StaticTextA10);
+    BIND(StaticTextX1);
+    BIND(StaticTextX2);
+    BIND(ValueFieldA1);
+    BIND(ValueFieldA2);
+    BIND(ValueFieldA3);
+    BIND(ValueFieldA4);
+    BIND(ValueFieldA5);
+    BIND(ValueFieldA6);
+    BIND(ValueFieldA7);
+    BIND(ValueFieldA8);
+    BIND(ValueFieldA9);
+    BIND(ValueFieldA10);
+    BIND(ValueFieldA11);
+    BIND(ValueFieldA12);
+    BIND(ValueFieldA13);
+    BIND(CheckBoxA3);
+    BIND(CheckBoxA4);
+    BIND(CheckBoxAT1);
+    BIND(CheckBoxAT2);
+    BIND(CheckBoxAT3);
+    BIND(CheckBoxAT4);
+    BIND(CheckBoxAT5);
+    BIND(PopupMenuA1);
+    BIND(PopupMenuA2);
+    BIND(PopupMenuA3);
+    BIND(UpDownArrows1);
+    BIND(UpDownArrows2);
+    BIND(UpDownArrows3);
+    BIND(UpDownArrows4);
+    BIND(SaveButtonA1);
+    BIND(ApplyButtonA1);
+    BIND(ColorButtonA1);
+    BIND(ColorButtonA2);
+    BIND(ColorButtonA3);
+    BIND(ColorFieldA1a);
+    BIND(ColorFieldA1b);
+    BIND(ColorFieldA1c);
+    BIND(ColorFieldA1d);
+    BIND(ColorFieldA1e);
+    BIND(ColorFieldA1f);
+    BIND(ColorFieldA2a);
+    BIND(ColorFieldA2b);
+    BIND(ColorFieldA2c);
+    BIND(ColorFieldA2d);
+    BIND(ColorFieldA2e);
+    BIND(ColorFieldA2f);
+    BIND(ColorFieldA3a);
+    BIND(ColorFieldA3b);
+    BIND(ColorFieldA3c);
+    BIND(ColorFieldA3d);
+    BIND(ColorFieldA3e);
+    BIND(ColorFieldA3f);
+
+    BIND(ListboxB1);
+    BIND(CheckBoxB1);
+    BIND(ShowButtonB1);
+    BIND(RemoveButtonB1);
+    BIND(ClearButtonB1);
+    BIND(PopupMenuB1);
+    BIND(TextFieldB0);
+    BIND(GroupBox1);
+    BIND(TextFieldB1);
+    BIND(TextFieldB2);
+    BIND(TextFieldB3);
+    BIND(TextFieldB4);
+    BIND(TextFieldB5);
+    BIND(TextFieldB21);
+    BIND(TextFieldB22);
+    BIND(TextFieldB23);
+    BIND(TextFieldB24);
+    BIND(CanvasColorB11);
+    BIND(CanvasColorB12);
+    BIND(CanvasColorB11x);
+    BIND(CanvasColorB12x);
+    BIND(SaveBevelB1);
+
+    BIND(UpdateButton1);
+    BIND(TrackUpdateA1);
+    BIND(MoviePlayerA1);
+    BIND(AddressField1);
+    BIND(TimeField1);
+    BIND(DateField1);
+    BIND(OpenFieldA1);
+    BIND(OpenFieldA2);
+    BIND(IndexField1);
+    BIND(TimerA1);
+    BIND(TimerA2);
+    BIND(TimerB1);
+    for (int routine = 1; routine <= int(TrackButton.size()); ++routine)
+        BindControl(*content, TrackButton[routine - 1], QStringLiteral("TrackButton%1").arg(routine).toLatin1());
+}
+
+#undef BIND
+
 void Window1::SetKindProperties()
 {
-    for (const char *name : ValueFields)
-        Find<QLineEdit>(QString::fromLatin1(name))->setAlignment(Qt::AlignCenter);
-    Find<LinkLabel>(QStringLiteral("StaticText1"))->SetLook(false, Qt::black);
-    Find<QLabel>(QStringLiteral("StaticTextX1"))->setAlignment(Qt::AlignCenter);
-    Find<QLabel>(QStringLiteral("StaticTextX2"))->setAlignment(Qt::AlignCenter);
+    // The value fields hold numbers and centre them.
+    for (QLineEdit *field : {ValueFieldA1, ValueFieldA2, ValueFieldA3, ValueFieldA4, ValueFieldA5, ValueFieldA6,
+                             ValueFieldA13})
+        field->setAlignment(Qt::AlignCenter);
+    StaticText1->SetLook(false, Qt::black);
+    StaticTextX1->setAlignment(Qt::AlignCenter);
+    StaticTextX2->setAlignment(Qt::AlignCenter);
 
-    auto *previewCaption = Find<QLabel>(QStringLiteral("StaticTextA3"));
-    previewCaption->setWordWrap(true);
-    previewCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette white = previewCaption->palette();
+    StaticTextA3->setWordWrap(true);
+    StaticTextA3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette white = StaticTextA3->palette();
     white.setColor(QPalette::WindowText, Qt::white);
-    previewCaption->setPalette(white);
+    StaticTextA3->setPalette(white);
 
-    auto *presets = Find<QTreeWidget>(QStringLiteral("ListboxA1"));
-    presets->header()->setStretchLastSection(true);
-    presets->header()->setSectionResizeMode(QHeaderView::Fixed);
+    ListboxA1->header()->setStretchLastSection(true);
+    ListboxA1->header()->setSectionResizeMode(QHeaderView::Fixed);
 
     // The file path column takes whatever width the other five leave.
-    auto *batch = Find<QTreeWidget>(QStringLiteral("ListboxB1"));
-    QHeaderView &columns = *batch->header();
+    QHeaderView &columns = *ListboxB1->header();
     columns.setStretchLastSection(false);
     columns.setMinimumSectionSize(0);
     const int widths[] = {24, 140, 0, 90, 70, 70};
@@ -269,12 +390,12 @@ void Window1::SetKindProperties()
         if (widths[column] > 0)
             columns.resizeSection(column, widths[column]);
     }
-    batch->setUniformRowHeights(true);
-    batch->setItemDelegate(new FixedRowHeight(20, batch));
+    ListboxB1->setUniformRowHeights(true);
+    ListboxB1->setItemDelegate(new FixedRowHeight(20, ListboxB1));
 
     // The frame of the foreground swatch belongs to the page, not to the
     // summary box that holds the swatch; below the box the swatch stays seen.
-    Find<QWidget>(QStringLiteral("CanvasColorB11x"))->stackUnder(Find<QWidget>(QStringLiteral("GroupBox1")));
+    CanvasColorB11x->stackUnder(GroupBox1);
 }
 
 void Window1::SetKeyboardFocus()
@@ -285,8 +406,8 @@ void Window1::SetKeyboardFocus()
 
 void Window1::AddHandlers()
 {
-    connect(Find<Toolbar1>(QStringLiteral("Toolbar1")), &Toolbar1::Action, this, &Window1::Toolbar1_Action);
-    connect(Find<LinkLabel>(QStringLiteral("StaticText1")), &LinkLabel::MouseDown, this, &Window1::StaticText1_MouseDown);
-    connect(Find<QPushButton>(QStringLiteral("PrefButton1")), &QPushButton::clicked, this, &Window1::PrefButton1_Action);
-    connect(Find<TabPanel>(QStringLiteral("TabPanel1")), &TabPanel::Change, this, &Window1::TabPanel1_Change);
+    connect(Toolbar, &Toolbar1::Action, this, &Window1::Toolbar1_Action);
+    connect(StaticText1, &LinkLabel::MouseDown, this, &Window1::StaticText1_MouseDown);
+    connect(PrefButton1, &QPushButton::clicked, this, &Window1::PrefButton1_Action);
+    connect(TabPanel1, &TabPanel::Change, this, &Window1::TabPanel1_Change);
 }

@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTimer>
 
 void Window1::Event_Open()
@@ -28,7 +29,7 @@ void Window1::Event_Open()
     App &app = TheApp();
     setWindowTitle(app.AppTitle);
     // The toolbar area spans the window's width, above the content.
-    Find<Toolbar1>(QStringLiteral("Toolbar1"))->show();
+    Toolbar->show();
 
     if (LeadingNumber(app.MyText03) == 1)
         StartUpdateCheck();
@@ -42,7 +43,7 @@ void Window1::Event_Open()
     QTQuit({});
 
     if (!SnowLpd || IsAcceptedPlayer7Version(playerVersion)) {
-        Press(QStringLiteral("UpdateButton1"));
+        UpdateButton1->click();
         return;
     }
     const QString question = QStringLiteral("Your Mac appears to run Snow Leopard.  Using ") + app.AppTitle
@@ -55,8 +56,7 @@ void Window1::Event_Open()
 
 void Window1::StartUpdateCheck()
 {
-    Find<UpdateChecker>(QStringLiteral("UpdateCheck"))
-        ->SendRequest(QCoreApplication::applicationVersion(), TheApp().AppTitle);
+    UpdateCheck->SendRequest(QCoreApplication::applicationVersion(), TheApp().AppTitle);
 }
 
 void Window1::moveEvent(QMoveEvent *event)
@@ -82,7 +82,7 @@ void Window1::closeEvent(QCloseEvent *event)
 // stops first, so that it cannot act on the player being quit.
 void Window1::Event_Close()
 {
-    Find<QTimer>(QStringLiteral("TimerA1"))->stop();
+    TimerA1->stop();
     QTQuit({});
     TheApp().Quit(0);
 }
@@ -97,7 +97,7 @@ void Window1::_FileQuit_Action()
 void Window1::Toolbar1_Action(const QString &itemName)
 {
     if (itemName.compare(QLatin1String("ToolItemPreferences"), Qt::CaseInsensitive) == 0)
-        Press(QStringLiteral("PrefButton1"));
+        PrefButton1->click();
 }
 
 void Window1::StaticText1_MouseDown()
@@ -119,9 +119,9 @@ void Window1::PrefButton1_Action()
 // holds that stored preset and not what was edited meanwhile.
 void Window1::TabPanel1_Change()
 {
-    if (Find<TabPanel>(QStringLiteral("TabPanel1"))->Value() != 1)
+    if (TabPanel1->Value() != 1)
         return;
-    auto &chooser = *Find<QComboBox>(QStringLiteral("PopupMenuB1"));
+    QComboBox &chooser = *PopupMenuB1;
     const int chosen = chooser.currentIndex();
     SelectRow(chooser, 0);
     SelectRow(chooser, chosen);

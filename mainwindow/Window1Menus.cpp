@@ -11,6 +11,7 @@
 #include "shell/MenuBar1.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QTreeWidget>
 
 void Window1::AddMenuHandlers()
@@ -45,9 +46,9 @@ void Window1::Event_EnableMenuItems(MenuBar1 &bar) const
 
     // A movie can be exported only from "Save/Export", with a row of the
     // batch list selected.
-    const auto &batch = *Find<QTreeWidget>(QStringLiteral("ListboxB1"));
+    const QTreeWidget &batch = *ListboxB1;
     set("FileExport", batch.topLevelItemCount() > 0 && SelectedRow(batch) >= 0
-                          && Find<TabPanel>(QStringLiteral("TabPanel1"))->Value() == 1);
+                          && TabPanel1->Value() == 1);
 }
 
 void Window1::_HelpAbout_Action()
@@ -78,5 +79,5 @@ void Window1::_HelpCheckUpdate_Action()
 
 void Window1::_HelpPrefs_Action()
 {
-    Press(QStringLiteral("PrefButton1"));
+    PrefButton1->click();
 }

@@ -8,21 +8,11 @@
 
 #include <QPushButton>
 
-namespace {
-
-QString Routine(int routine)
-{
-    return QStringLiteral("TrackButton%1").arg(routine);
-}
-
-} // namespace
-
 void AttachApply(Window1 &window)
 {
     AttachTrackTransforms(window);
     auto *apply = new Apply(window);
-    QObject::connect(window.Find<QPushButton>(QStringLiteral("ApplyButtonA1")), &QPushButton::clicked, apply,
-                     &Apply::ApplyButtonA1_Action);
+    QObject::connect(window.ApplyButtonA1, &QPushButton::clicked, apply, &Apply::ApplyButtonA1_Action);
     const std::pair<const char *, bool (Apply::*)()> commands[] = {
         {"TrackFlipH", &Apply::_TrackFlipH_Action},
         {"TrackFlipV", &Apply::_TrackFlipV_Action},
@@ -46,14 +36,14 @@ void Apply::ApplyButtonA1_Action()
     QTText(settings);
     // Each routine reads NthTrack itself when it runs.
     for (int routine : CheckedTransforms(window))
-        window.Press(Routine(routine));
+        window.TrackButton[routine - 1]->click();
 }
 
 // A menu command pushes its routine and, like every menu handler, returns
 // false.
 bool Apply::PushRoutine(int routine)
 {
-    window.Press(Routine(routine));
+    window.TrackButton[routine - 1]->click();
     return false;
 }
 

@@ -12,12 +12,27 @@
 
 namespace {
 
-QString Named(const char *prefix, char family, char component = '\0')
+using W = Window1;
+
+// Each family's swatch button and its stores, a to f.
+struct Family
 {
-    QString name = QString::fromLatin1(prefix) + QLatin1Char(family);
-    if (component != '\0')
-        name += QLatin1Char(component);
-    return name;
+    QPushButton *Window1::*button;
+    QLineEdit *Window1::*stores[6];
+};
+
+const Family Families[] = {
+    {&W::ColorButtonA1,
+     {&W::ColorFieldA1a, &W::ColorFieldA1b, &W::ColorFieldA1c, &W::ColorFieldA1d, &W::ColorFieldA1e, &W::ColorFieldA1f}},
+    {&W::ColorButtonA2,
+     {&W::ColorFieldA2a, &W::ColorFieldA2b, &W::ColorFieldA2c, &W::ColorFieldA2d, &W::ColorFieldA2e, &W::ColorFieldA2f}},
+    {&W::ColorButtonA3,
+     {&W::ColorFieldA3a, &W::ColorFieldA3b, &W::ColorFieldA3c, &W::ColorFieldA3d, &W::ColorFieldA3e, &W::ColorFieldA3f}},
+};
+
+const Family &FamilyOf(char family)
+{
+    return Families[family - '1'];
 }
 
 } // namespace
@@ -25,15 +40,14 @@ QString Named(const char *prefix, char family, char component = '\0')
 void AttachColourPickers(Window1 &window)
 {
     auto *pickers = new ColourPickers(window);
-    const std::pair<const char *, void (ColourPickers::*)()> buttons[] = {
-        {"ColorButtonA1", &ColourPickers::ColorButtonA1_Action},
-        {"ColorButtonA2", &ColourPickers::ColorButtonA2_Action},
-        {"ColorButtonA3", &ColourPickers::ColorButtonA3_Action},
+    const std::pair<QPushButton *, void (ColourPickers::*)()> buttons[] = {
+        {window.ColorButtonA1, &ColourPickers::ColorButtonA1_Action},
+        {window.ColorButtonA2, &ColourPickers::ColorButtonA2_Action},
+        {window.ColorButtonA3, &ColourPickers::ColorButtonA3_Action},
     };
-    for (const auto &[name, handler] : buttons)
-        QObject::connect(window.Find<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, pickers, handler);
-    QObject::connect(window.Find<QTimer>(QStringLiteral("TimerA2")), &QTimer::timeout, pickers,
-                     &ColourPickers::TimerA2_Action);
+    for (const auto &[button, handler] : buttons)
+        QObject::connect(button, &QPushButton::clicked, pickers, handler);
+    QObject::connect(window.TimerA2, &QTimer::timeout, pickers, &ColourPickers::TimerA2_Action);
 }
 
 ColourPickers::ColourPickers(Window1 &window) : QObject(&window), window(window)
@@ -92,7 +106,7 @@ void ColourPickers::Pick(char family)
 
 void ColourPickers::PaintSwatch(char family, const QColor &colour)
 {
-    auto *button = window.Find<QPushButton>(Named("ColorButtonA", family));
+    QPushButton *button = window.*FamilyOf(family).button;
     QPixmap swatch(button->size());
     swatch.fill(colour);
     button->setIcon(swatch);
@@ -101,10 +115,10 @@ void ColourPickers::PaintSwatch(char family, const QColor &colour)
 
 QString ColourPickers::Store(char family, char component) const
 {
-    return window.Find<QLineEdit>(Named("ColorFieldA", family, component))->text();
+    return (window.*FamilyOf(family).stores[component - 'a'])->text();
 }
 
 void ColourPickers::SetStore(char family, char component, const QString &text)
 {
-    window.Find<QLineEdit>(Named("ColorFieldA", family, component))->setText(text);
+    (window.*FamilyOf(family).stores[component - 'a'])->setText(text);
 }

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <tuple>
@@ -22,21 +23,19 @@
 void AttachPresetCommands(Window1 &window, const PresetList &presets, Database &database)
 {
     auto *commands = new PresetCommands(window, presets, database);
-    const std::tuple<const char *, void (PresetCommands::*)(), void (PresetCommands::*)(), void (PresetCommands::*)()>
+    const std::tuple<Canvas *, void (PresetCommands::*)(), void (PresetCommands::*)(), void (PresetCommands::*)()>
         buttons[] = {
-            {"CanvasA2", &PresetCommands::CanvasA2_MouseDown, &PresetCommands::CanvasA2_MouseExit,
+            {window.CanvasA2, &PresetCommands::CanvasA2_MouseDown, &PresetCommands::CanvasA2_MouseExit,
              &PresetCommands::CanvasA2_MouseUp},
-            {"CanvasA3", &PresetCommands::CanvasA3_MouseDown, &PresetCommands::CanvasA3_MouseExit,
+            {window.CanvasA3, &PresetCommands::CanvasA3_MouseDown, &PresetCommands::CanvasA3_MouseExit,
              &PresetCommands::CanvasA3_MouseUp},
         };
-    for (const auto &[name, down, exit, up] : buttons) {
-        auto *canvas = window.Find<Canvas>(QString::fromLatin1(name));
+    for (const auto &[canvas, down, exit, up] : buttons) {
         QObject::connect(canvas, &Canvas::MouseDown, commands, down);
         QObject::connect(canvas, &Canvas::MouseExit, commands, exit);
         QObject::connect(canvas, &Canvas::MouseUp, commands, up);
     }
-    QObject::connect(window.Find<QCheckBox>(QStringLiteral("CheckBoxA1")), &QCheckBox::toggled, commands,
-                     &PresetCommands::CheckBoxA1_Action);
+    QObject::connect(window.CheckBoxA1, &QCheckBox::toggled, commands, &PresetCommands::CheckBoxA1_Action);
 }
 
 PresetCommands::PresetCommands(Window1 &window, const PresetList &presets, Database &database)
@@ -47,49 +46,48 @@ PresetCommands::PresetCommands(Window1 &window, const PresetList &presets, Datab
 
 void PresetCommands::CanvasA2_MouseDown()
 {
-    ShowPicture("CanvasA2", "AppAdd2.png");
+    ShowPicture(*window.CanvasA2, "AppAdd2.png");
 }
 
 void PresetCommands::CanvasA2_MouseExit()
 {
-    ShowPicture("CanvasA2", "AppAdd1.png");
+    ShowPicture(*window.CanvasA2, "AppAdd1.png");
 }
 
 void PresetCommands::CanvasA2_MouseUp()
 {
     SaveSelectedRow();
-    ShowPicture("CanvasA2", "AppAdd1.png");
+    ShowPicture(*window.CanvasA2, "AppAdd1.png");
     Window2::Shared(window, database);
 }
 
 void PresetCommands::CanvasA3_MouseDown()
 {
-    ShowPicture("CanvasA3", "AppRemove2.png");
+    ShowPicture(*window.CanvasA3, "AppRemove2.png");
 }
 
 void PresetCommands::CanvasA3_MouseExit()
 {
-    ShowPicture("CanvasA3", "AppRemove1.png");
+    ShowPicture(*window.CanvasA3, "AppRemove1.png");
 }
 
 void PresetCommands::CanvasA3_MouseUp()
 {
-    auto field = [this](const char *name) { return window.Find<QLineEdit>(QString::fromLatin1(name)); };
-    auto &list = *window.Find<QTreeWidget>(QStringLiteral("ListboxA1"));
+    QTreeWidget &list = *window.ListboxA1;
     const int selected = SelectedRow(list);
     if (selected < 0 || list.topLevelItemCount() == 0)
         return;
-    if (field("AddressField1")->text().isEmpty()) {
+    if (window.AddressField1->text().isEmpty()) {
         MsgBox(QStringLiteral("An error has occured."));
         return;
     }
-    ShowPicture("CanvasA3", "AppRemove1.png");
+    ShowPicture(*window.CanvasA3, "AppRemove1.png");
 
     const QString question = QStringLiteral("Delete \"") + list.topLevelItem(selected)->text(0) + QStringLiteral("\"?");
     if (!CautionYesNo(question, QStringLiteral("By choosing Yes, the Preview movie will also be closed.")))
         return;
     const int k = SaveSelectedRow();
-    const QString folderName = field("AddressField1")->text();
+    const QString folderName = window.AddressField1->text();
 
     // Only the loaded preset's own row goes, also when another preset shares
     // its date and time.
@@ -101,9 +99,9 @@ void PresetCommands::CanvasA3_MouseUp()
     RemovePresetFolder(TheApp().dFdr10, folderName);
     QTQuit({});
     // The preview must be dropped or set again before "Set" works.
-    field("OpenFieldA1")->clear();
+    window.OpenFieldA1->clear();
 
-    window.Press(QStringLiteral("UpdateButton1"));
+    window.UpdateButton1->click();
     // The preset that followed the deleted one, or the new last one.
     const int count = list.topLevelItemCount();
     SelectRow(list, k <= count - 1 ? k : k - 1);
@@ -111,7 +109,7 @@ void PresetCommands::CanvasA3_MouseUp()
 
 void PresetCommands::CheckBoxA1_Action()
 {
-    auto &box = *window.Find<QCheckBox>(QStringLiteral("CheckBoxA1"));
+    QCheckBox &box = *window.CheckBoxA1;
     // The box is a momentary button: it never keeps its check mark, and
     // taking it away runs this handler again, which then does nothing.
     if (!box.isChecked())
@@ -120,23 +118,21 @@ void PresetCommands::CheckBoxA1_Action()
     box.setChecked(false);
 
     Window3 &dialog = Window3::Shared(window, database);
-    auto text = [this](const char *name) { return window.Find<QLineEdit>(QString::fromLatin1(name))->text(); };
-    dialog.NameFieldA1().setText(text("NameFieldA1"));
-    dialog.TextFieldA1().setText(text("TextFieldA1"));
-    dialog.DateField1().setText(text("DateField1"));
-    dialog.TimeField1().setText(text("TimeField1"));
+    dialog.NameFieldA1().setText(window.NameFieldA1->text());
+    dialog.TextFieldA1().setText(window.TextFieldA1->text());
+    dialog.DateField1().setText(window.DateField1->text());
+    dialog.TimeField1().setText(window.TimeField1->text());
     dialog.presetId = presets.LoadedId();
 }
 
-void PresetCommands::ShowPicture(const char *canvas, const char *picture)
+void PresetCommands::ShowPicture(Canvas &canvas, const char *picture)
 {
-    window.Find<Canvas>(QString::fromLatin1(canvas))
-        ->SetBackdrop(PictureLoader::Resources().Picture(QString::fromLatin1(picture)));
+    canvas.SetBackdrop(PictureLoader::Resources().Picture(QString::fromLatin1(picture)));
 }
 
 int PresetCommands::SaveSelectedRow()
 {
-    const int selected = SelectedRow(*window.Find<QTreeWidget>(QStringLiteral("ListboxA1")));
-    window.Find<QLineEdit>(QStringLiteral("IndexField1"))->setText(QString::number(selected));
+    const int selected = SelectedRow(*window.ListboxA1);
+    window.IndexField1->setText(QString::number(selected));
     return selected;
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class Canvas;
 class Database;
 class PresetList;
 class Window1;
@@ -31,7 +32,7 @@ public:
     void CheckBoxA1_Action();
 
 private:
-    void ShowPicture(const char *canvas, const char *picture);
+    void ShowPicture(Canvas &canvas, const char *picture);
     // The index of the list's selected row, kept in IndexField1 for the end
     // of the command.
     int SaveSelectedRow();

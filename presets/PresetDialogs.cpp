@@ -43,10 +43,10 @@ const ControlRecord KeyFields[] = {
 
 void ReloadPresetsAndSelectSavedRow(Window1 &window)
 {
-    window.Press(QStringLiteral("UpdateButton1"));
-    const double saved = LeadingNumber(window.Find<QLineEdit>(QStringLiteral("IndexField1"))->text());
+    window.UpdateButton1->click();
+    const double saved = LeadingNumber(window.IndexField1->text());
     const int row = int(std::clamp(saved, -1.0, double(std::numeric_limits<int>::max())));
-    auto &list = *window.Find<QTreeWidget>(QStringLiteral("ListboxA1"));
+    QTreeWidget &list = *window.ListboxA1;
     if (!SelectRow(list, row))
         SelectRow(list, -1);
 }

@@ -52,7 +52,7 @@ PresetList::PresetList(Window1 &window, Database &database)
 
 void PresetList::UpdateButton1_Action()
 {
-    auto &list = *window.Find<QTreeWidget>(QStringLiteral("ListboxA1"));
+    QTreeWidget &list = *window.ListboxA1;
     RemoveAllRows(list);
     const std::optional<RecordSet> presets = PresetTable(database).ListRows();
     if (presets)
@@ -60,7 +60,7 @@ void PresetList::UpdateButton1_Action()
     else
         DisplayDatabaseError(database, false);
 
-    auto &chooser = *window.Find<QComboBox>(QStringLiteral("PopupMenuB1"));
+    QComboBox &chooser = *window.PopupMenuB1;
     RemoveAllRows(chooser);
     QStringList rows{QStringLiteral("- Choose one -")};
     for (int row = 0; row < list.topLevelItemCount(); ++row)
@@ -71,14 +71,11 @@ void PresetList::UpdateButton1_Action()
 
 void PresetList::ListboxA1_Change()
 {
-    auto text = [this](const char *name) { return window.Find<QLineEdit>(QString::fromLatin1(name)); };
-    auto button = [this](const char *name) { return window.Find<QAbstractButton>(QString::fromLatin1(name)); };
-
-    auto &list = *window.Find<QTreeWidget>(QStringLiteral("ListboxA1"));
+    const QTreeWidget &list = *window.ListboxA1;
     const int selected = SelectedRow(list);
     if (selected < 0 || list.topLevelItemCount() == 0) {
-        button("ApplyButtonA1")->setEnabled(false);
-        button("SaveButtonA1")->setEnabled(false);
+        window.ApplyButtonA1->setEnabled(false);
+        window.SaveButtonA1->setEnabled(false);
         NoSelection();
         return;
     }
@@ -99,15 +96,15 @@ void PresetList::ListboxA1_Change()
     }
     auto field = [&](const char *column) { return (*record)[found->ColumnIndex(QString::fromLatin1(column))]; };
 
-    text("NameFieldA1")->setText(field("Nickname"));
-    text("TextFieldA1")->setText(field("Txt"));
-    text("TextFieldA1")->setToolTip(field("Txt"));
-    text("AddressField1")->setText(field("Name"));
-    text("DateField1")->setText(field("theDate"));
-    text("TimeField1")->setText(field("theTime"));
+    window.NameFieldA1->setText(field("Nickname"));
+    window.TextFieldA1->setText(field("Txt"));
+    window.TextFieldA1->setToolTip(field("Txt"));
+    window.AddressField1->setText(field("Name"));
+    window.DateField1->setText(field("theDate"));
+    window.TimeField1->setText(field("theTime"));
     loadedId = field("ID");
-    button("SetButtonA1")->setEnabled(true);
-    button("CheckBoxA1")->setEnabled(true);
+    window.SetButtonA1->setEnabled(true);
+    window.CheckBoxA1->setEnabled(true);
     // The style in table order, which matters: each check box and pop-up
     // menu runs its handler as it is set, and a later handler may undo what
     // an earlier one did.
@@ -116,54 +113,46 @@ void PresetList::ListboxA1_Change()
             LoadSetting(setting, field(setting.column));
     }
 
-    button("ApplyButtonA1")->setEnabled(true);
-    button("SaveButtonA1")->setEnabled(true);
+    window.ApplyButtonA1->setEnabled(true);
+    window.SaveButtonA1->setEnabled(true);
 }
 
 void PresetList::NoSelection()
 {
-    auto box = [this](const char *name) { return window.Find<QAbstractButton>(QString::fromLatin1(name)); };
-
-    for (const char *name : {"NameFieldA1", "TextFieldA1", "DateField1", "TimeField1", "AddressField1"})
-        window.Find<QLineEdit>(QString::fromLatin1(name))->clear();
+    for (QLineEdit *field :
+         {window.NameFieldA1, window.TextFieldA1, window.DateField1, window.TimeField1, window.AddressField1})
+        field->clear();
     loadedId.clear();
-    box("SetButtonA1")->setEnabled(false);
-    box("CheckBoxA1")->setEnabled(false);
+    window.SetButtonA1->setEnabled(false);
+    window.CheckBoxA1->setEnabled(false);
     // Row 0 of each menu: its handler writes alignment "1", mode "5" and font
     // "Helvetica" into the menu's store.
-    for (const char *name : {"PopupMenuA1", "PopupMenuA2", "PopupMenuA3"})
-        SelectRow(*window.Find<QComboBox>(QString::fromLatin1(name)), 0);
+    for (QComboBox *menu : {window.PopupMenuA1, window.PopupMenuA2, window.PopupMenuA3})
+        SelectRow(*menu, 0);
     // Every box unchecked, every plain field back to a new preset's value
     // (the track transparency to "0"), the colours to their defaults.
     for (const StyleSetting &setting : StyleSettings()) {
-        if (setting.menu != nullptr)
-            continue;
-        const QString value = QString::fromLatin1(setting.newValue);
-        if (auto *check = window.Find<QCheckBox>(QString::fromLatin1(setting.control)))
-            check->setChecked(value == QLatin1String("1"));
-        else
-            window.Find<QLineEdit>(QString::fromLatin1(setting.control))->setText(value);
+        if (setting.menu == nullptr)
+            SetStyleControlText(window, setting, QString::fromLatin1(setting.newValue));
     }
-    for (const char *name : {"CheckBoxAT1", "CheckBoxAT2", "CheckBoxAT3", "CheckBoxAT4", "CheckBoxAT5"})
-        box(name)->setEnabled(true);
+    for (QCheckBox *box :
+         {window.CheckBoxAT1, window.CheckBoxAT2, window.CheckBoxAT3, window.CheckBoxAT4, window.CheckBoxAT5})
+        box->setEnabled(true);
 }
 
 void PresetList::LoadSetting(const StyleSetting &setting, const QString &value)
 {
-    const QString control = QString::fromLatin1(setting.control);
     auto menuRow = [this, &setting](const QString &number) {
         // Far-off numbers name no row; they must not overflow on the way.
         const int row = int(std::clamp(LeadingNumber(number), -1.0, double(std::numeric_limits<int>::max())));
-        SelectRow(*window.Find<QComboBox>(QString::fromLatin1(setting.menu)), row);
+        SelectRow(*(window.*setting.menu), row);
     };
     switch (setting.load) {
     case LoadRule::Kept:
         break;
     case LoadRule::Text:
-        window.Find<QLineEdit>(control)->setText(value);
-        break;
     case LoadRule::Check:
-        window.Find<QCheckBox>(control)->setChecked(value == QLatin1String("1"));
+        SetStyleControlText(window, setting, value);
         break;
     case LoadRule::FontByName:
         tFont = value;
@@ -180,7 +169,7 @@ void PresetList::LoadSetting(const StyleSetting &setting, const QString &value)
 
 void PresetList::FontSelect()
 {
-    auto &fonts = *window.Find<QComboBox>(QStringLiteral("PopupMenuA3"));
+    QComboBox &fonts = *window.PopupMenuA3;
     // Each row is selected in turn, so the font store follows.
     for (int row = 0; row <= fonts.count() - 1; ++row) {
         SelectRow(fonts, row);

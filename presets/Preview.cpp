@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,16 +45,12 @@ bool SameFile(const QFileInfo &one, const QFileInfo &other)
 void AttachPreview(Window1 &window)
 {
     auto *preview = new Preview(window);
-    auto button = [&window](const char *name) { return window.Find<QPushButton>(QString::fromLatin1(name)); };
-    QObject::connect(window.Find<Canvas>(QStringLiteral("CanvasA4")), &Canvas::DropObject, preview,
-                     &Preview::CanvasA4_DropObject);
-    QObject::connect(window.Find<QCheckBox>(QStringLiteral("CheckBoxA2")), &QCheckBox::toggled, preview,
-                     &Preview::CheckBoxA2_Action);
-    QObject::connect(button("SetButtonA1"), &QPushButton::clicked, preview, &Preview::SetButtonA1_Action);
-    QObject::connect(button("TrackUpdateA1"), &QPushButton::clicked, preview, &Preview::TrackUpdateA1_Action);
-    QObject::connect(button("CloseButtonA1"), &QPushButton::clicked, preview, &Preview::CloseButtonA1_Action);
-    QObject::connect(window.Find<QTimer>(QStringLiteral("TimerA1")), &QTimer::timeout, preview,
-                     &Preview::TimerA1_Action);
+    QObject::connect(window.CanvasA4, &Canvas::DropObject, preview, &Preview::CanvasA4_DropObject);
+    QObject::connect(window.CheckBoxA2, &QCheckBox::toggled, preview, &Preview::CheckBoxA2_Action);
+    QObject::connect(window.SetButtonA1, &QPushButton::clicked, preview, &Preview::SetButtonA1_Action);
+    QObject::connect(window.TrackUpdateA1, &QPushButton::clicked, preview, &Preview::TrackUpdateA1_Action);
+    QObject::connect(window.CloseButtonA1, &QPushButton::clicked, preview, &Preview::CloseButtonA1_Action);
+    QObject::connect(window.TimerA1, &QTimer::timeout, preview, &Preview::TimerA1_Action);
     preview->CanvasA4_Open();
 }
 
@@ -70,31 +67,16 @@ QString Preview::PreviewFile()
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("Preview.mov"));
 }
 
-QString Preview::Text(const char *name) const
-{
-    return window.Find<QLineEdit>(QString::fromLatin1(name))->text();
-}
-
-void Preview::SetText(const char *name, const QString &text)
-{
-    window.Find<QLineEdit>(QString::fromLatin1(name))->setText(text);
-}
-
-void Preview::Enable(const char *name, bool enabled)
-{
-    window.Find<QWidget>(QString::fromLatin1(name))->setEnabled(enabled);
-}
-
 void Preview::Disarm()
 {
-    window.Find<QLabel>(QStringLiteral("StaticTextA3"))->clear();
-    SetText("OpenFieldA1", QStringLiteral("0"));
+    window.StaticTextA3->clear();
+    window.OpenFieldA1->setText(QStringLiteral("0"));
 }
 
 void Preview::Arm(QSize pictureSize)
 {
-    window.Find<QLabel>(QStringLiteral("StaticTextA3"))->setText(SizeText(pictureSize));
-    SetText("OpenFieldA1", QStringLiteral("1"));
+    window.StaticTextA3->setText(SizeText(pictureSize));
+    window.OpenFieldA1->setText(QStringLiteral("1"));
 }
 
 void Preview::ReportUnusable(const QFileInfo &file, const QString &reason)
@@ -104,7 +86,7 @@ void Preview::ReportUnusable(const QFileInfo &file, const QString &reason)
 
 void Preview::CanvasA4_Open()
 {
-    window.Find<Canvas>(QStringLiteral("CanvasA4"))->AcceptFileDrop(&FileTypes::IsAccepted);
+    window.CanvasA4->AcceptFileDrop(&FileTypes::IsAccepted);
 }
 
 // The movie is read by its header only; the copy that follows moves its
@@ -147,7 +129,7 @@ void Preview::CopyFinished(bool copied, const QString &error)
 
 void Preview::CheckBoxA2_Action()
 {
-    auto &box = *window.Find<QCheckBox>(QStringLiteral("CheckBoxA2"));
+    QCheckBox &box = *window.CheckBoxA2;
     // The box works as a button: unchecking it below runs nothing more.
     if (!box.isChecked())
         return;
@@ -171,13 +153,13 @@ void Preview::CheckBoxA2_Action()
 
 void Preview::SetButtonA1_Action()
 {
-    QGuiApplication::clipboard()->setText(Text("TextFieldA1"));
+    QGuiApplication::clipboard()->setText(window.TextFieldA1->text());
     // The viewer takes the shell path with its escaped blanks turned back.
     QTTextCopy({ShellPath(PreviewFile()).replace(QStringLiteral("\\ "), QStringLiteral(" "))});
-    Enable("GroupBoxA1", true);
-    window.Press(QStringLiteral("TrackUpdateA1"));
-    SetText("OpenFieldA2", QStringLiteral("1"));
-    Enable("CloseButtonA1", true);
+    window.GroupBoxA1->setEnabled(true);
+    window.TrackUpdateA1->click();
+    window.OpenFieldA2->setText(QStringLiteral("1"));
+    window.CloseButtonA1->setEnabled(true);
 }
 
 void Preview::TrackUpdateA1_Action()
@@ -190,7 +172,7 @@ void Preview::TrackUpdateA1_Action()
 void Preview::CloseButtonA1_Action()
 {
     QTCloseAll({});
-    Enable("CloseButtonA1", false);
+    window.CloseButtonA1->setEnabled(false);
 }
 
 // Ticks go on while a message box is open, so the state changes before the
@@ -198,25 +180,26 @@ void Preview::CloseButtonA1_Action()
 void Preview::TimerA1_Action()
 {
     const bool previewExists = QFileInfo::exists(PreviewFile());
-    Enable("CheckBoxA2", previewExists);
-    Enable("SetButtonA1", previewExists && !Text("TimeField1").isEmpty() && !Text("AddressField1").isEmpty()
-                              && Text("OpenFieldA1") == QLatin1String("1"));
+    window.CheckBoxA2->setEnabled(previewExists);
+    window.SetButtonA1->setEnabled(previewExists && !window.TimeField1->text().isEmpty()
+                                   && !window.AddressField1->text().isEmpty()
+                                   && window.OpenFieldA1->text() == QLatin1String("1"));
 
     iWin = QTWinCount({});
-    if (Text("OpenFieldA2") != QLatin1String("1"))
+    if (window.OpenFieldA2->text() != QLatin1String("1"))
         return;
     const double count = WindowCountFromReply(iWin);
     if (count == 0) {
-        SetText("OpenFieldA2", QStringLiteral("0"));
+        window.OpenFieldA2->setText(QStringLiteral("0"));
         MsgBox(QStringLiteral("Preview is closed."));
-        Enable("GroupBoxA1", false);
+        window.GroupBoxA1->setEnabled(false);
         QTQuit({});
     } else if (count == 1) {
-        Enable("GroupBoxA1", true);
+        window.GroupBoxA1->setEnabled(true);
     } else if (count >= 2) {
-        SetText("OpenFieldA2", QStringLiteral("2"));
+        window.OpenFieldA2->setText(QStringLiteral("2"));
         MsgBox(QStringLiteral("Please do not open any other movie file but Preview."));
-        Enable("GroupBoxA1", false);
+        window.GroupBoxA1->setEnabled(false);
         QTQuit({});
     }
 }

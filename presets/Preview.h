@@ -53,9 +53,6 @@ private:
     void Disarm();
     void Arm(QSize pictureSize);
     void ReportUnusable(const QFileInfo &file, const QString &reason);
-    QString Text(const char *name) const;
-    void SetText(const char *name, const QString &text);
-    void Enable(const char *name, bool enabled);
 
     Window1 &window;
     // The file last dropped on the well.

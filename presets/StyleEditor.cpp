@@ -10,6 +10,7 @@
 #include "presets/PresetTable.h"
 #include "presets/StyleTable.h"
 #include "shell/App.h"
+#include "widgets/UpDownArrows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,18 +46,18 @@ StyleEditor::StyleEditor(Window1 &window, const PresetList &presets, Database &d
 
 void StyleEditor::ValueFieldA1_SelChange()
 {
-    if (LeadingNumber(Text("ValueFieldA1")) > 0) {
-        Box("CheckBoxA3").setChecked(false);
-        SelectRow(Popup("PopupMenuA2"), 3);
+    if (LeadingNumber(window.ValueFieldA1->text()) > 0) {
+        window.CheckBoxA3->setChecked(false);
+        SelectRow(*window.PopupMenuA2, 3);
     }
 }
 
 void StyleEditor::CheckBoxA3_Action()
 {
-    QComboBox &mode = Popup("PopupMenuA2");
-    if (Box("CheckBoxA3").isChecked()) {
+    QComboBox &mode = *window.PopupMenuA2;
+    if (window.CheckBoxA3->isChecked()) {
         SetTransparency(QStringLiteral("0"));
-        Box("CheckBoxAT5").setChecked(false);
+        window.CheckBoxAT5->setChecked(false);
         mode.setEnabled(false);
     } else {
         mode.setEnabled(true);
@@ -65,57 +66,57 @@ void StyleEditor::CheckBoxA3_Action()
 
 void StyleEditor::CheckBoxAT3_Action()
 {
-    const bool checked = Box("CheckBoxAT3").isChecked();
-    Box("CheckBoxAT4").setEnabled(!checked);
-    Box("CheckBoxAT5").setEnabled(!checked);
+    const bool checked = window.CheckBoxAT3->isChecked();
+    window.CheckBoxAT4->setEnabled(!checked);
+    window.CheckBoxAT5->setEnabled(!checked);
 }
 
 void StyleEditor::CheckBoxAT4_Action()
 {
-    const bool checked = Box("CheckBoxAT4").isChecked();
-    Box("CheckBoxAT3").setEnabled(!checked);
-    Box("CheckBoxAT5").setEnabled(!checked);
+    const bool checked = window.CheckBoxAT4->isChecked();
+    window.CheckBoxAT3->setEnabled(!checked);
+    window.CheckBoxAT5->setEnabled(!checked);
 }
 
 void StyleEditor::CheckBoxAT5_Action()
 {
-    const bool checked = Box("CheckBoxAT5").isChecked();
-    Box("CheckBoxAT3").setEnabled(!checked);
-    Box("CheckBoxAT4").setEnabled(!checked);
+    const bool checked = window.CheckBoxAT5->isChecked();
+    window.CheckBoxAT3->setEnabled(!checked);
+    window.CheckBoxAT4->setEnabled(!checked);
     if (checked)
-        Box("CheckBoxA3").setChecked(false);
-    Field("ValueFieldA13").setVisible(checked);
-    window.Find<QWidget>(QStringLiteral("UpDownArrows3"))->setVisible(checked);
+        window.CheckBoxA3->setChecked(false);
+    window.ValueFieldA13->setVisible(checked);
+    window.UpDownArrows3->setVisible(checked);
 }
 
 void StyleEditor::PopupMenuA1_Change()
 {
     // "- Choose one -" counts as "Left".
     static const char *const codes[] = {"1", "1", "2", "3"};
-    const int row = Popup("PopupMenuA1").currentIndex();
+    const int row = window.PopupMenuA1->currentIndex();
     if (row >= 0 && row < int(std::size(codes)))
-        Field("ValueFieldA7").setText(QString::fromLatin1(codes[row]));
+        window.ValueFieldA7->setText(QString::fromLatin1(codes[row]));
 }
 
 void StyleEditor::PopupMenuA2_Change()
 {
     // Row k is transfer mode k; "- Choose one -" counts as 5, "Straight alpha".
-    const int row = Popup("PopupMenuA2").currentIndex();
+    const int row = window.PopupMenuA2->currentIndex();
     if (row >= 0)
-        Field("ValueFieldA8").setText(QString::number(row == 0 ? 5 : row));
+        window.ValueFieldA8->setText(QString::number(row == 0 ? 5 : row));
 }
 
 void StyleEditor::PopupMenuA3_Change()
 {
-    const auto &fonts = Popup("PopupMenuA3");
+    const auto &fonts = *window.PopupMenuA3;
     const int row = fonts.currentIndex();
     if (row >= 0)
-        Field("ValueFieldA12").setText(row == 0 ? QStringLiteral("Helvetica") : fonts.currentText());
+        window.ValueFieldA12->setText(row == 0 ? QStringLiteral("Helvetica") : fonts.currentText());
 }
 
 void StyleEditor::PopupMenuA3_Open()
 {
-    auto &fonts = Popup("PopupMenuA3");
+    auto &fonts = *window.PopupMenuA3;
     AddRows(fonts, QStringList{QString::fromLatin1(ChooseOne)} + InstalledFontFamilies());
     SelectRow(fonts, 0);
 }
@@ -124,68 +125,48 @@ void StyleEditor::UpDownArrows1_Up()
 {
     // A step changes the track transparency as typing does, so its coupling
     // runs too: "Keyed" never stays checked over a transparency above 0.
-    SetTransparency(SteppedUp(Text("ValueFieldA1"), 100, "100"));
+    SetTransparency(SteppedUp(window.ValueFieldA1->text(), 100, "100"));
 }
 
 void StyleEditor::UpDownArrows1_Down()
 {
-    SetTransparency(SteppedDown(Text("ValueFieldA1")));
+    SetTransparency(SteppedDown(window.ValueFieldA1->text()));
 }
 
 void StyleEditor::UpDownArrows2_Up()
 {
-    Field("ValueFieldA11").setText(SteppedUp(Text("ValueFieldA11"), 255, "255"));
+    window.ValueFieldA11->setText(SteppedUp(window.ValueFieldA11->text(), 255, "255"));
 }
 
 void StyleEditor::UpDownArrows2_Down()
 {
-    Field("ValueFieldA11").setText(SteppedDown(Text("ValueFieldA11")));
+    window.ValueFieldA11->setText(SteppedDown(window.ValueFieldA11->text()));
 }
 
 // The angle wraps upwards only: past 360 it starts again at 0.
 void StyleEditor::UpDownArrows3_Up()
 {
-    Field("ValueFieldA13").setText(SteppedUp(Text("ValueFieldA13"), 360, "0"));
+    window.ValueFieldA13->setText(SteppedUp(window.ValueFieldA13->text(), 360, "0"));
 }
 
 void StyleEditor::UpDownArrows3_Down()
 {
-    Field("ValueFieldA13").setText(SteppedDown(Text("ValueFieldA13")));
+    window.ValueFieldA13->setText(SteppedDown(window.ValueFieldA13->text()));
 }
 
 void StyleEditor::UpDownArrows4_Up()
 {
-    Field("ValueFieldA2").setText(SteppedUp(Text("ValueFieldA2"), 100, "100"));
+    window.ValueFieldA2->setText(SteppedUp(window.ValueFieldA2->text(), 100, "100"));
 }
 
 void StyleEditor::UpDownArrows4_Down()
 {
-    Field("ValueFieldA2").setText(SteppedDown(Text("ValueFieldA2")));
-}
-
-QLineEdit &StyleEditor::Field(const char *name) const
-{
-    return *window.Find<QLineEdit>(QString::fromLatin1(name));
-}
-
-QCheckBox &StyleEditor::Box(const char *name) const
-{
-    return *window.Find<QCheckBox>(QString::fromLatin1(name));
-}
-
-QComboBox &StyleEditor::Popup(const char *name) const
-{
-    return *window.Find<QComboBox>(QString::fromLatin1(name));
-}
-
-QString StyleEditor::Text(const char *name) const
-{
-    return Field(name).text();
+    window.ValueFieldA2->setText(SteppedDown(window.ValueFieldA2->text()));
 }
 
 void StyleEditor::SetTransparency(const QString &text)
 {
-    QLineEdit &field = Field("ValueFieldA1");
+    QLineEdit &field = *window.ValueFieldA1;
     {
         // Qt reports a cursor move for some texts and not for others; the
         // coupling runs exactly once, below.
@@ -197,12 +178,12 @@ void StyleEditor::SetTransparency(const QString &text)
 
 void StyleEditor::SaveButtonA1_Action()
 {
-    const int selected = SelectedRow(*window.Find<QTreeWidget>(QStringLiteral("ListboxA1")));
-    Field("IndexField1").setText(QString::number(selected));
+    const int selected = SelectedRow(*window.ListboxA1);
+    window.IndexField1->setText(QString::number(selected));
 
     PresetTable table(database);
-    const QString date = Field("DateField1").text().trimmed();
-    const QString time = Field("TimeField1").text().trimmed();
+    const QString date = window.DateField1->text().trimmed();
+    const QString time = window.TimeField1->text().trimmed();
     const std::optional<RecordSet> found = table.RowsWithKey(date, time);
 
     // The loaded preset's own row: presets made in the same second share a

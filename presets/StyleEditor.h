@@ -4,9 +4,6 @@
 
 class Database;
 class PresetList;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class Window1;
 
 // The style editor in the group box "Settings": the couplings that keep its
@@ -42,10 +39,6 @@ public:
     void SaveButtonA1_Action();
 
 private:
-    QLineEdit &Field(const char *name) const;
-    QCheckBox &Box(const char *name) const;
-    QComboBox &Popup(const char *name) const;
-    QString Text(const char *name) const;
     // Sets the track transparency and runs its coupling once.
     void SetTransparency(const QString &text);
 

@@ -1,10 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <span>
 
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
 class Window1;
+struct RecordSet;
+
+// The style settings, in the order of the table below: the 28 stored
+// columns by their Wmark names, then the track transparency.
+enum class Style {
+    TXFont, TXShadow, TXSwOff1, TXSwOff2, TXSwTr, TXAlign, TXPos1, TXPos2,
+    Col16A1, Col16A2, Col16A3, Col16B1, Col16B2, Col16B3, Col16C1, Col16C2, Col16C3,
+    TXSize, TRDim1, TRDim2, TRMode, TRKeyed, TRFlipH, TRFlipV, TRRotateL, TRRotateR, TRRotateA1, TRRotateA2,
+    Transparency,
+};
 
 // How the row load writes a stored value into the style editor.
 enum class LoadRule {
@@ -26,14 +40,26 @@ enum class SendRule {
     NonEmpty,       // the text as it stands unless it is empty, else the fallback
 };
 
+// The editor control that holds a setting: a text field or a check box of
+// the main window.
+struct StyleControl
+{
+    constexpr StyleControl(QLineEdit *Window1::*field) : field(field) {}
+    constexpr StyleControl(QCheckBox *Window1::*box) : box(box) {}
+
+    QLineEdit *Window1::*field = nullptr;
+    QCheckBox *Window1::*box = nullptr;
+};
+
 // One setting of the watermark style: where it is stored, what a new preset
 // holds, the editor control that holds it, and what it sends to a text track.
 struct StyleSetting
 {
+    Style style;          // its place in the table
     const char *column;   // its Wmark column; nullptr for one the editor alone holds
     const char *newValue; // a new preset's value; the editor's reset writes it into a plain field
-    const char *control;  // the text field or check box it is read from and written to
-    const char *menu;     // the pop-up menu whose rows write `control`, or nullptr
+    StyleControl control; // the text field or check box it is read from and written to
+    QComboBox *Window1::*menu; // the pop-up menu whose rows write `control`, or nullptr
     LoadRule load;
     int item;             // its place in TextTrackSettings, -1 when not sent
     SendRule send;
@@ -45,6 +71,13 @@ struct StyleSetting
 // The row load writes them in this order, and the order matters there: a
 // check box or a menu runs its coupling as it is set.
 std::span<const StyleSetting> StyleSettings();
+const StyleSetting &SettingOf(Style style);
 
 // A setting's control as text: a check box reads "1" or "0", a field its text.
 QString StyleControlText(const Window1 &window, const StyleSetting &setting);
+// Writes a text into a setting's control: a check box is checked by "1"
+// alone, a field takes the text.
+void SetStyleControlText(Window1 &window, const StyleSetting &setting, const QString &text);
+
+// A stored setting's value in a preset record of the table Wmark.
+QString StoredStyle(const RecordSet &rows, const QStringList &record, Style style);

@@ -13,11 +13,12 @@ namespace {
 constexpr int RotateByAngle = 5;
 
 // Each routine's check box, by routine number from 1.
-const char *const Boxes[] = {"CheckBoxAT1", "CheckBoxAT2", "CheckBoxAT3", "CheckBoxAT4", "CheckBoxAT5"};
+QCheckBox *Window1::*const Boxes[] = {&Window1::CheckBoxAT1, &Window1::CheckBoxAT2, &Window1::CheckBoxAT3,
+                                      &Window1::CheckBoxAT4, &Window1::CheckBoxAT5};
 
 QString Angle(const Window1 &window)
 {
-    return window.Find<QLineEdit>(QStringLiteral("ValueFieldA13"))->text();
+    return window.ValueFieldA13->text();
 }
 
 } // namespace
@@ -26,7 +27,7 @@ QList<int> CheckedTransforms(const Window1 &window, AngleRule rule)
 {
     QList<int> routines;
     for (int routine = 1; routine <= RotateByAngle; ++routine) {
-        if (!window.Find<QCheckBox>(QString::fromLatin1(Boxes[routine - 1]))->isChecked())
+        if (!(window.*Boxes[routine - 1])->isChecked())
             continue;
         // Any number goes, 400 too.
         if (routine == RotateByAngle && rule == AngleRule::Number && !IsNumber(Angle(window)))
@@ -50,8 +51,7 @@ void RunTransform(int routine, qint32 track, const Window1 &window)
 void AttachTrackTransforms(Window1 &window)
 {
     for (int routine = 1; routine <= RotateByAngle; ++routine) {
-        auto *button = window.Find<QPushButton>(QStringLiteral("TrackButton%1").arg(routine));
-        QObject::connect(button, &QPushButton::clicked, &window,
+        QObject::connect(window.TrackButton[routine - 1], &QPushButton::clicked, &window,
                          [&window, routine] { RunTransform(routine, window.NthTrack, window); });
     }
 }

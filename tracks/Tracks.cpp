@@ -6,7 +6,7 @@
 
 void AttachTracks(Window1 &window)
 {
-    QObject::connect(window.Find<Toolbar1>(QStringLiteral("Toolbar1")), &Toolbar1::Action, &window,
+    QObject::connect(window.Toolbar, &Toolbar1::Action, &window,
                      [](const QString &itemName) {
                          if (itemName.compare(QLatin1String("ToolItemTracks"), Qt::CaseInsensitive) == 0)
                              Window4::Instance();

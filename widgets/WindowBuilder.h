@@ -97,6 +97,17 @@ Control *FindControl(const QWidget &content, const char *name)
     return content.window()->findChild<Control *>(QString::fromLatin1(name));
 }
 
+// Sets a window's member to its named control. A control that is missing or
+// of another kind is a fault in the window's table, so it stops the program
+// as the window is built rather than on the one path that uses it.
+template <class Control>
+void BindControl(const QWidget &content, Control *&member, const char *name)
+{
+    member = FindControl<Control>(content, name);
+    if (member == nullptr)
+        qFatal("The window has no %s named \"%s\"", Control::staticMetaObject.className(), name);
+}
+
 // Only the named text fields are Tab stops, in that order. Other text fields
 // and lists take the focus only by a click; no other control takes it.
 void SetTabStops(QWidget &content, std::initializer_list<const char *> names);

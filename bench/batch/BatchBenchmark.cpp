@@ -250,10 +250,10 @@ int main(int argc, char *argv[])
         return 1;
     Window1 &window = Window1::Instance();
     PresetTable(*app.myDB2).InsertNew("Benchmark", kWatermark, QDateTime::currentDateTime(), 1);
-    window.Press("UpdateButton1");
-    SelectRow(*window.Find<QComboBox>("PopupMenuB1"), 1);
-    auto &list = *window.Find<QTreeWidget>("ListboxB1");
-    auto &batchButton = *window.Find<QPushButton>("SaveBevelB1");
+    window.UpdateButton1->click();
+    SelectRow(*window.PopupMenuB1, 1);
+    QTreeWidget &list = *window.ListboxB1;
+    QPushButton &batchButton = *window.SaveBevelB1;
 
     QStringList movies;
     for (const TestMovie &movie : MovieSet()) {

@@ -62,9 +62,12 @@ private slots:
 
         QList<int> items;
         for (const StyleSetting &setting : StyleSettings()) {
-            QVERIFY2(f.window->Find<QObject>(setting.control), setting.control);
+            const Window1 &window = *f.window;
+            const QObject *control = setting.control.box ? static_cast<QObject *>(window.*setting.control.box)
+                                                         : window.*setting.control.field;
+            QVERIFY(control != nullptr);
             if (setting.menu != nullptr)
-                QVERIFY2(f.window->Find<QComboBox>(setting.menu), setting.menu);
+                QVERIFY(window.*setting.menu != nullptr);
             if (setting.send != SendRule::Unsent)
                 items.append(setting.item);
         }

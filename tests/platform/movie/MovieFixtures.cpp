@@ -36,8 +36,11 @@ void WriteAll(const QString &path, const QByteArray &bytes)
 ToolRun Run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C");
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    process.waitForFinished(60000);
+    process.waitForFinished(-1);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
@@ -47,6 +50,18 @@ QString StreamMd5(const QString &path, int index)
     return Run("ffmpeg", {"-nostdin", "-v", "error", "-i", path, "-map", QStringLiteral("0:%1").arg(index), "-c",
                           "copy", "-f", "md5", "-"})
         .out.trimmed();
+}
+
+QStringList StreamMd5s(const QString &path)
+{
+    // One "index,kind,MD5=..." line per stream.
+    QStringList md5s;
+    const QString out = Run("ffmpeg", {"-nostdin", "-v", "error", "-i", path, "-map", "0", "-c", "copy", "-f",
+                                       "streamhash", "-hash", "md5", "-"})
+                            .out;
+    for (const QString &line : out.split('\n', Qt::SkipEmptyParts))
+        md5s << line.section(',', 2);
+    return md5s;
 }
 
 QString DecodedText(const QString &path, int stream)

@@ -22,10 +22,15 @@ struct ToolRun
     QString out;
     QString err;
 };
+// Runs an outside reader in the C locale: its options and its words are
+// the same whatever language the user reads.
 ToolRun Run(const QString &program, const QStringList &arguments);
 
 // The MD5 of stream `index`'s packets, copied out unchanged.
 QString StreamMd5(const QString &path, int index);
+// The MD5 of each stream's packets, copied out unchanged, in one read of
+// the file: as many entries as ffmpeg finds streams.
+QStringList StreamMd5s(const QString &path);
 // The text of a subtitle stream as ffmpeg decodes it.
 QString DecodedText(const QString &path, int stream);
 // What ffprobe reads of one stream: the given entries ("codec_type,codec_tag_string"),

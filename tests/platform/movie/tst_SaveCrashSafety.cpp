@@ -4,7 +4,9 @@
 #include "platform/movie/MovieError.h"
 #include "platform/movie/MovieFileWriter.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -116,6 +118,18 @@ class TestSaveCrashSafety : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
+    QHash<QByteArray, QStringList> streamsOfFile;
+
+    // What ffmpeg reads of the movie at `path` (the MD5 of each stream's
+    // packets). The saves below leave few distinct files, each read once.
+    QStringList Streams(const QString &path)
+    {
+        const QByteArray key = QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha256);
+        const auto found = streamsOfFile.constFind(key);
+        if (found != streamsOfFile.constEnd())
+            return *found;
+        return streamsOfFile[key] = StreamMd5s(path);
+    }
 
     // The number of steps of a whole save of `fixture`.
     int StepsOfASave(const QString &path)
@@ -156,9 +170,8 @@ private slots:
         EditableMovie first;
         QVERIFY(first.Open(path));
         const int before = first.TrackCount();
-        QStringList packets;
-        for (int stream = 0; stream < before; ++stream)
-            packets << StreamMd5(path, stream);
+        const QStringList packets = Streams(path);
+        QCOMPARE(packets.size(), before);
         const int steps = StepsOfASave(path);
         QVERIFY(steps >= 4);
 
@@ -180,7 +193,7 @@ private slots:
             QVERIFY2(after.Open(path), qPrintable(QStringLiteral("step %1: %2").arg(failAt).arg(after.ErrorString())));
             const int tracks = after.TrackCount();
             QVERIFY2(tracks == before || tracks == before + 1, qPrintable(QString::number(failAt)));
-            QCOMPARE(StreamCount(path), tracks);
+            QCOMPARE(Streams(path).size(), tracks);
             QVERIFY2(error.contains("could not be restored"), qPrintable(error));
             if (tracks > before)
                 QVERIFY2(!error.contains("unchanged") && error.contains("changed"), qPrintable(error));
@@ -193,9 +206,9 @@ private slots:
             // save left is recovered, and no packet of the movie changes.
             QVERIFY2(after.AddTextTrack("again", DefaultTextTrackProperties(after.PictureSize())) && after.Save(),
                      qPrintable(QStringLiteral("step %1: %2").arg(failAt).arg(after.ErrorString())));
-            QCOMPARE(StreamCount(path), tracks + 1);
-            for (int stream = 0; stream < before; ++stream)
-                QCOMPARE(StreamMd5(path, stream), packets[stream]);
+            const QStringList resaved = Streams(path);
+            QCOMPARE(resaved.size(), tracks + 1);
+            QCOMPARE(resaved.mid(0, before), packets);
 
             // The save fails at the step and the program goes on: the file
             // is restored byte for byte.
