@@ -9,6 +9,7 @@
 #include "presets/PresetTable.h"
 #include "presets/StyleTable.h"
 #include "shell/App.h"
+#include "widgets/WindowBuilder.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -44,11 +45,7 @@ PresetChooser::PresetChooser(Window1 &window, Database &database)
 {
     setObjectName(QStringLiteral("PresetChooser"));
     // The chosen preset's text cannot be edited here, yet reads black on white.
-    QLineEdit &text = *window.TextFieldB0;
-    QPalette blackOnWhite = text.palette();
-    blackOnWhite.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
-    blackOnWhite.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
-    text.setPalette(blackOnWhite);
+    ShowBlackOnWhiteWhenDisabled(*window.TextFieldB0);
 }
 
 void PresetChooser::PopupMenuB1_Change()

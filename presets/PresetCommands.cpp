@@ -98,6 +98,9 @@ void PresetCommands::CanvasA3_MouseUp()
     database.Commit();
     RemovePresetFolder(TheApp().dFdr10, folderName);
     QTQuit({});
+    // No preset is loaded now: the editor is reset, the track transparency
+    // too, which no preset stores and so no load would take back.
+    SelectRow(list, -1);
     // The preview must be dropped or set again before "Set" works.
     window.OpenFieldA1->clear();
 

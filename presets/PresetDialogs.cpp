@@ -51,15 +51,20 @@ void ReloadPresetsAndSelectSavedRow(Window1 &window)
         SelectRow(list, -1);
 }
 
-PresetDialog::PresetDialog(Window1 &window, Database &database, const char *okCaption, const char *titleSuffix)
+PresetDialog::PresetDialog(Window1 &window, Database &database, const char *okCaption, const char *titleSuffix,
+                           std::span<const ControlRecord> ownMembers)
     : window(window), database(database)
 {
     content = &SetUpDialog(*this, ContentSize, QString::fromLatin1(titleSuffix), &window);
     BuildControls(*content, Members);
+    BuildControls(*content, ownMembers);
     FindControl<QPushButton>(*content, "OkayButton1")->setText(QString::fromLatin1(okCaption));
     name = FindControl<QLineEdit>(*content, "NameFieldA1");
     text = FindControl<QLineEdit>(*content, "TextFieldA1");
+    // Set once every control exists: no other field, hidden ones included,
+    // may take the focus by Tab.
     SetTabStops(*content, {"NameFieldA1", "TextFieldA1"});
+    name->setFocus();
     BindFrame(*content);
 }
 
@@ -102,10 +107,9 @@ Window3 &Window3::Shared(Window1 &window, Database &database)
 }
 
 Window3::Window3(Window1 &window, Database &database)
-    : PresetDialog(window, database, "Update", ": Editing a preset")
+    : PresetDialog(window, database, "Update", ": Editing a preset", KeyFields)
 {
     setObjectName(QStringLiteral("Window3"));
-    BuildControls(*content, KeyFields);
 }
 
 QLineEdit &Window3::DateField1() const

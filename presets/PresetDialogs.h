@@ -1,9 +1,12 @@
 #pragma once
 
 #include "presets/ValidatedDialog.h"
+#include "widgets/WindowBuilder.h"
 
 #include <QPointer>
 #include <QString>
+
+#include <span>
 
 class Database;
 class QLineEdit;
@@ -27,7 +30,10 @@ public:
     QLineEdit &TextFieldA1() const { return *text; }
 
 protected:
-    PresetDialog(Window1 &window, Database &database, const char *okCaption, const char *titleSuffix);
+    // `ownMembers`: the controls that only this dialog has, built after the
+    // shared ones.
+    PresetDialog(Window1 &window, Database &database, const char *okCaption, const char *titleSuffix,
+                 std::span<const ControlRecord> ownMembers = {});
 
     bool InputValid() const override;
 

@@ -84,13 +84,17 @@ void Preview::ReportUnusable(const QFileInfo &file, const QString &reason)
     MsgBox(QStringLiteral("\"%1\" could not be used as the preview: %2").arg(file.fileName(), reason));
 }
 
+// While a copy runs the well refuses drags, so that the dragging program
+// is told that nothing was taken.
 void Preview::CanvasA4_Open()
 {
-    window.CanvasA4->AcceptFileDrop(&FileTypes::IsAccepted);
+    window.CanvasA4->AcceptFileDrop([this](const QString &path) {
+        return !copy->IsRunning() && FileTypes::IsAccepted(path);
+    });
 }
 
 // The movie is read by its header only; the copy that follows moves its
-// bytes away from the event loop. A drop while a copy runs is passed over.
+// bytes away from the event loop.
 void Preview::CanvasA4_DropObject(const QStringList &paths)
 {
     if (paths.isEmpty() || copy->IsRunning())
@@ -153,6 +157,15 @@ void Preview::CheckBoxA2_Action()
 
 void Preview::SetButtonA1_Action()
 {
+    // The copy may have been damaged or replaced since it was armed: the
+    // viewer would show nothing.
+    const QFileInfo file(PreviewFile());
+    Movie movie;
+    if (!movie.Open(file.absoluteFilePath()) || !HasPicture(movie.PictureSize())) {
+        Disarm();
+        ReportUnusable(file, movie.ErrorString().isEmpty() ? QStringLiteral("it has no picture") : movie.ErrorString());
+        return;
+    }
     QGuiApplication::clipboard()->setText(window.TextFieldA1->text());
     // The viewer takes the shell path with its escaped blanks turned back.
     QTTextCopy({ShellPath(PreviewFile()).replace(QStringLiteral("\\ "), QStringLiteral(" "))});

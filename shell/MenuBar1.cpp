@@ -78,7 +78,11 @@ void MenuBar1::AddMenu(const char *name, const char *caption, bool menuAutoEnabl
     autoEnable.insert(menu->menuAction(), menuAutoEnable);
     menus.append(menu);
     menusByName.insert(menu->objectName(), menu);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { RefreshFor(OpeningWindow(*menu)); });
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        openMenuWindow = OpeningWindow(*menu);
+        RefreshFor(openMenuWindow);
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] { openMenuWindow = nullptr; });
 
     for (const ItemEntry &entry : items) {
         auto *item = new QAction(menu);
@@ -155,7 +159,18 @@ QWidget *MenuBar1::OpeningWindow(const QMenu &menu)
 
 void MenuBar1::Refresh()
 {
-    RefreshFor(QApplication::activeWindow());
+    // While a menu is open, the rule of the window whose bar opened it holds
+    // whichever window the focus moves to: the menu itself takes it, and a
+    // window clicked while another program was in front (after a drop from
+    // it) is activated only after its menu has opened.
+    if (openMenuWindow != nullptr) {
+        RefreshFor(openMenuWindow);
+        return;
+    }
+    // With another program in front no item of ours can be chosen; the
+    // items are set again when one of our windows is activated.
+    if (QWidget *front = QApplication::activeWindow())
+        RefreshFor(front);
 }
 
 void MenuBar1::RefreshFor(const QWidget *front)

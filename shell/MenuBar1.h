@@ -19,9 +19,10 @@ class QWidget;
 // item whichever window is in front.
 //
 // At every refresh each item falls back to its auto-enable flag, then the
-// menu-enabling handler of one window sets the items it names: when a menu
-// is about to show, the window whose menu bar opens it; when the active
-// window changes, the active window.
+// menu-enabling handler of one window sets the items it names: while a menu
+// is open, the window whose menu bar opened it; otherwise, when the active
+// window changes, the active window. While no window of the program is
+// active the items keep their states.
 class MenuBar1 : public QObject
 {
     Q_OBJECT
@@ -80,4 +81,6 @@ private:
     QHash<const QAction *, bool> autoEnable;
     QHash<QWidget *, EnableMenuItems> enableHandlers;
     QList<QPointer<QMenuBar>> bars;
+    // The window whose menu is open, while one is.
+    QPointer<QWidget> openMenuWindow;
 };

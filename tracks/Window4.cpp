@@ -114,6 +114,9 @@ void Window4::CreateControls()
     Timer2 = FindControl<QTimer>(content, "Timer2");
     LayerButton1 = FindControl<QPushButton>(content, "LayerButton1");
     ChangeButton1 = FindControl<QPushButton>(content, "ChangeButton1");
+    // The fields take no input, yet read black on white.
+    for (QLineEdit *field : {TextField1, TextField2, TextField3})
+        ShowBlackOnWhiteWhenDisabled(*field);
     Listbox1_Open();
     CanvasA4->AcceptFileDrop(&FileTypes::IsAccepted);
 }

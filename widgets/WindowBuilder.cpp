@@ -205,6 +205,14 @@ void SetTextSize(QWidget &control, int pixels)
     control.setFont(font);
 }
 
+void ShowBlackOnWhiteWhenDisabled(QLineEdit &field)
+{
+    QPalette blackOnWhite = field.palette();
+    blackOnWhite.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    blackOnWhite.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
+    field.setPalette(blackOnWhite);
+}
+
 void PlaceAboveOwner(QWidget &window, const QWidget &owner)
 {
     window.adjustSize();

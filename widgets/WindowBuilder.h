@@ -33,6 +33,8 @@
 #include <initializer_list>
 #include <span>
 
+class QLineEdit;
+
 enum class ControlKind {
     Label,
     Link,         // a LinkLabel
@@ -115,6 +117,9 @@ void SetTabStops(QWidget &content, std::initializer_list<const char *> names);
 // Sets a control's text size in pixels, so that captions fit their controls
 // whatever the screen's resolution.
 void SetTextSize(QWidget &control, int pixels);
+
+// A text field reads black on white also while it is disabled.
+void ShowBlackOnWhiteWhenDisabled(QLineEdit &field);
 
 // Places a window with its content's top edge 56 pixels above the owner's,
 // centred on the owner horizontally (a half pixel dropped).

@@ -10,19 +10,30 @@ QStringList InstalledFontFamilies()
     return PlainFamilyNames(QFontDatabase::families());
 }
 
-QStringList PlainFamilyNames(const QStringList &families)
+namespace {
+
+// A family's name without the foundry tag that the font database adds when
+// several foundries make it.
+QString PlainFamilyName(QString family)
 {
     static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]\\s*$"));
+    return family.remove(foundry);
+}
+
+} // namespace
+
+QStringList PlainFamilyNames(const QStringList &families)
+{
     QStringList names;
-    for (QString family : families) {
-        family.remove(foundry);
-        if (!family.isEmpty() && !names.contains(family, Qt::CaseInsensitive))
-            names.append(family);
+    for (const QString &family : families) {
+        const QString name = PlainFamilyName(family);
+        if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
     }
     return names;
 }
 
 QString SubstituteFontFamily(const QString &family)
 {
-    return QFontInfo(QFont(family)).family();
+    return PlainFamilyName(QFontInfo(QFont(family)).family());
 }

@@ -12,5 +12,6 @@ QStringList InstalledFontFamilies();
 QStringList PlainFamilyNames(const QStringList &families);
 
 // The installed family that the system's font configuration draws for a font
-// name, whether that font is installed or not.
+// name, whether that font is installed or not, by its plain name: the name
+// under which InstalledFontFamilies lists it.
 QString SubstituteFontFamily(const QString &family);

@@ -139,7 +139,7 @@ public:
         }
     }
 
-    void Run()
+    MediaLength Run()
     {
         packet_.reset(av_packet_alloc());
         OpenVideo();
@@ -154,6 +154,7 @@ public:
         while ((read = av_read_frame(in_, packet.get())) >= 0) {
             if (control_.cancel)
                 throw ExportCancelled();
+            NoteMediaEnd(*packet);
             if (packet->stream_index == videoIn_->index)
                 Decode(videoDecoder_.get(), packet.get(), decoded.get(), &Transcoder::TakePicture);
             else if (soundIn_ && packet->stream_index == soundIn_->index)
@@ -178,6 +179,7 @@ public:
         if (closed < 0)
             WriteFailed(closed);
         Report(1.0);
+        return {duration_, mediaEnd_};
     }
 
 private:
@@ -208,11 +210,8 @@ private:
 
         // The canvas as the viewer shows it, and the exported size.
         layout_.picture = QImage(width, height, QImage::Format_RGB32);
-        const QRect canvas = layout_.Canvas();
-        const double scale = settings_.width > 0 ? double(settings_.width) / canvas.width() : 1.0;
-        outWidth_ = Even(canvas.width() * scale);
-        outHeight_ = Even(canvas.height() * scale);
-        if (layout_.PictureFillsCanvas()) {
+        const bool ownPixels = PlaceSize();
+        if (ownPixels) {
             QImage overlay = layout_.Overlay();
             if (overlay.size() != QSize(outWidth_, outHeight_))
                 overlay = overlay.scaled(outWidth_, outHeight_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -229,7 +228,7 @@ private:
         codec->pix_fmt = outFormat_;
         codec->width = outWidth_;
         codec->height = outHeight_;
-        codec->sample_aspect_ratio = AVRational{1, 1};
+        codec->sample_aspect_ratio = outShape_;
         codec->time_base = videoIn_->time_base;
         codec->framerate = av_guess_frame_rate(in_, videoIn_, nullptr);
         codec->thread_count = 0;
@@ -258,6 +257,45 @@ private:
 
         zero_ = in_->start_time == AV_NOPTS_VALUE ? 0 : in_->start_time;
         duration_ = in_->duration > 0 ? double(in_->duration) / AV_TIME_BASE : 0;
+    }
+
+    // Sets the exported picture's size and pixel shape so that players
+    // show it in the shape the viewer does: a picture that its display size
+    // only stretches over the whole canvas keeps its own pixels, and the
+    // stretch goes into their shape; any other is drawn at the canvas's size.
+    // A width set by the user gives square pixels at the shape's height.
+    // Returns whether the picture keeps its own pixels.
+    bool PlaceSize()
+    {
+        const QSize decoded = layout_.picture.size();
+        const QRect canvas = layout_.Canvas();
+        const QSizeF display = layout_.DisplaySize();
+        const double stretchX = display.width() / decoded.width();
+        const double stretchY = display.height() / decoded.height();
+        const AVRational guessed = av_guess_sample_aspect_ratio(in_, videoIn_, nullptr);
+        const double pixelShape = guessed.num > 0 && guessed.den > 0 ? av_q2d(guessed) : 1.0;
+        // How wide a unit of the canvas shows against its height; a picture
+        // turned a quarter swaps them.
+        double unitShape = pixelShape * stretchY / stretchX;
+        if (std::abs(layout_.pictureMatrix.b) > std::abs(layout_.pictureMatrix.a))
+            unitShape = 1 / unitShape;
+        // A picture zoomed alike both ways is drawn at the canvas's size.
+        const bool zoomed = std::abs(stretchX - stretchY) < 1e-3 && std::abs(stretchX - 1) >= 1e-3;
+        const bool ownPixels = layout_.PictureFillsCanvas() && !zoomed;
+        const QSize base = ownPixels ? decoded : canvas.size();
+        const double shape = ownPixels ? pixelShape : unitShape;
+        if (settings_.width > 0) {
+            outWidth_ = Even(settings_.width);
+            outHeight_ = Even(settings_.width * base.height() / (base.width() * shape));
+            outShape_ = AVRational{1, 1};
+        } else {
+            outWidth_ = Even(base.width());
+            outHeight_ = Even(base.height());
+            // Sizes read from a movie's header are rounded: a shape that
+            // near square is square, any other a ratio of small numbers.
+            outShape_ = std::abs(shape - 1) < 1e-3 ? AVRational{1, 1} : av_d2q(shape, 1000);
+        }
+        return ownPixels;
     }
 
     void OpenSound()
@@ -354,7 +392,21 @@ private:
         if (!stream || avcodec_parameters_from_context(stream->codecpar, codec) < 0)
             throw MovieError("there is not enough memory");
         stream->time_base = codec->time_base;
+        stream->sample_aspect_ratio = codec->sample_aspect_ratio;
         return stream;
+    }
+
+    // Where the pictures and the sound read so far end.
+    void NoteMediaEnd(const AVPacket &packet)
+    {
+        const AVStream *stream = in_->streams[packet.stream_index];
+        const AVMediaType type = stream->codecpar->codec_type;
+        const int64_t start = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+        if ((type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) || start == AV_NOPTS_VALUE)
+            return;
+        const double end = double(start + std::max<int64_t>(0, packet.duration)) * av_q2d(stream->time_base)
+                           - double(zero_) / AV_TIME_BASE;
+        mediaEnd_ = std::max(mediaEnd_, end);
     }
 
     // Hands a packet (nullptr: the end) to a decoder and every frame it gives
@@ -542,12 +594,14 @@ private:
     AVPixelFormat outFormat_ = AV_PIX_FMT_YUV420P;
     int outWidth_ = 0;
     int outHeight_ = 0;
+    AVRational outShape_{1, 1}; // the exported pixels' shape
     std::unique_ptr<SwsContext, ScalerFree> toRgb_;
     std::unique_ptr<SwsContext, ScalerFree> toOut_;
     Frame converted_;
     int64_t frameDuration_ = 0; // in the encoder's time base
     int64_t zero_ = 0; // the movie's start, in AV_TIME_BASE
     double duration_ = 0;
+    double mediaEnd_ = 0; // in seconds from the movie's start
     int64_t lastPts_ = -1;
     int64_t framesWritten_ = 0;
 
@@ -570,8 +624,8 @@ private:
 
 }
 
-void TranscodeMovie(const QString &source, const QString &target, const ExportSettings &settings,
-                    ExportControl &control)
+MediaLength TranscodeMovie(const QString &source, const QString &target, const ExportSettings &settings,
+                           ExportControl &control)
 {
-    Transcoder(source, target, settings, control).Run();
+    return Transcoder(source, target, settings, control).Run();
 }

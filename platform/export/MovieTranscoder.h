@@ -21,11 +21,20 @@ struct ExportCancelled
 {
 };
 
+// How long a movie's header says it lasts and where its media (its pictures
+// and sound) ended, in seconds from its start.
+struct MediaLength
+{
+    double header = 0;
+    double media = 0;
+};
+
 // Decodes the movie, draws every enabled text track into each picture as the
 // viewer draws it, encodes the picture and, when asked, the sound, and writes
 // them into `target` in the format's container. Reads and writes the movie
 // frame by frame, so its memory does not grow with the movie's length.
 // Throws MovieError with the reason for the user, ExportCancelled on cancel;
-// `target` may then hold a part of the movie.
-void TranscodeMovie(const QString &source, const QString &target, const ExportSettings &settings,
+// `target` may then hold a part of the movie. A movie whose media end before
+// its header says is exported as far as they reach.
+MediaLength TranscodeMovie(const QString &source, const QString &target, const ExportSettings &settings,
                     ExportControl &control);

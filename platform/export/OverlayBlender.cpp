@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <cstring>
+
 extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/pixdesc.h>
@@ -42,6 +44,11 @@ QRect Aligned(QRect box, const AVPixFmtDescriptor &format, QSize size)
     return QRect(left, top, right - left, bottom - top);
 }
 
+bool IsChroma(int component)
+{
+    return component == 1 || component == 2;
+}
+
 // Each plane's pointer moved to the box's top-left corner.
 void PlanesAt(const AVFrame &picture, const AVPixFmtDescriptor &format, QPoint corner, uint8_t *planes[4])
 {
@@ -49,10 +56,35 @@ void PlanesAt(const AVFrame &picture, const AVPixFmtDescriptor &format, QPoint c
         planes[plane] = nullptr;
     for (int component = 0; component < format.nb_components; ++component) {
         const AVComponentDescriptor &each = format.comp[component];
-        const bool chroma = component == 1 || component == 2;
-        const int x = chroma ? corner.x() >> format.log2_chroma_w : corner.x();
-        const int y = chroma ? corner.y() >> format.log2_chroma_h : corner.y();
+        const int x = IsChroma(component) ? corner.x() >> format.log2_chroma_w : corner.x();
+        const int y = IsChroma(component) ? corner.y() >> format.log2_chroma_h : corner.y();
         planes[each.plane] = picture.data[each.plane] + ptrdiff_t(y) * picture.linesize[each.plane] + x * each.step;
+    }
+}
+
+// Copies into the picture, plane by plane, the band's samples that cover a
+// pixel of `drawn`: luma only inside it, chroma where it touches it. The band
+// lies at `band` in the picture.
+void CopyDrawn(const AVFrame &bandPlanes, const AVPixFmtDescriptor &format, QRect band, QRect drawn, AVFrame &picture)
+{
+    for (int component = 0; component < format.nb_components; ++component) {
+        const AVComponentDescriptor &each = format.comp[component];
+        const int shiftX = IsChroma(component) ? format.log2_chroma_w : 0;
+        const int shiftY = IsChroma(component) ? format.log2_chroma_h : 0;
+        const int left = drawn.left() >> shiftX;
+        const int top = drawn.top() >> shiftY;
+        const int right = drawn.right() >> shiftX;
+        const int bottom = drawn.bottom() >> shiftY;
+        const int bandLeft = band.left() >> shiftX;
+        const int bandTop = band.top() >> shiftY;
+        const size_t bytes = size_t(right - left + 1) * each.step;
+        for (int y = top; y <= bottom; ++y) {
+            const uint8_t *from = bandPlanes.data[each.plane]
+                                  + ptrdiff_t(y - bandTop) * bandPlanes.linesize[each.plane]
+                                  + (left - bandLeft) * each.step;
+            uint8_t *to = picture.data[each.plane] + ptrdiff_t(y) * picture.linesize[each.plane] + left * each.step;
+            std::memcpy(to, from, bytes);
+        }
     }
 }
 
@@ -65,6 +97,7 @@ OverlayBlender::OverlayBlender(QImage overlay)
 
 OverlayBlender::~OverlayBlender()
 {
+    av_frame_free(&bandPlanes_);
     sws_freeContext(toRgb_);
     sws_freeContext(fromRgb_);
 }
@@ -88,6 +121,18 @@ void OverlayBlender::Blend(AVFrame *picture)
         if (!toRgb_ || !fromRgb_)
             throw MovieError("its pictures cannot be converted");
         band_ = QImage(box.size(), QImage::Format_RGB32);
+        // The scaler writes whole vector registers, past the width it is
+        // given: it writes the band into frames of its own, padded for that,
+        // never straight into the picture beside the box.
+        av_frame_free(&bandPlanes_);
+        bandPlanes_ = av_frame_alloc();
+        if (!bandPlanes_)
+            throw MovieError("there is not enough memory for its pictures");
+        bandPlanes_->format = pictureFormat;
+        bandPlanes_->width = box.width();
+        bandPlanes_->height = box.height();
+        if (av_frame_get_buffer(bandPlanes_, 0) < 0)
+            throw MovieError("there is not enough memory for its pictures");
         boxFormat_ = picture->format;
     }
     uint8_t *planes[4];
@@ -99,5 +144,6 @@ void OverlayBlender::Blend(AVFrame *picture)
         QPainter painter(&band_);
         painter.drawImage(QPoint(0, 0), overlay_, box);
     }
-    sws_scale(fromRgb_, bandPlanes, bandStrides, 0, box.height(), planes, picture->linesize);
+    sws_scale(fromRgb_, bandPlanes, bandStrides, 0, box.height(), bandPlanes_->data, bandPlanes_->linesize);
+    CopyDrawn(*bandPlanes_, *format, box, box_, *picture);
 }

@@ -8,7 +8,8 @@ struct SwsContext;
 
 // Draws a fixed overlay (the text tracks in front of the picture) into
 // planar YUV pictures in place. Only the overlay's box is converted to RGB,
-// drawn over and converted back; the rest of the picture is not touched.
+// drawn over and converted back; no sample outside the box changes, but a
+// chroma sample shared with the box's edge pixels.
 class OverlayBlender
 {
 public:
@@ -28,6 +29,7 @@ private:
     QRect box_; // where the overlay draws, widened to whole chroma samples
     int boxFormat_ = -1;
     QImage band_;
+    AVFrame *bandPlanes_ = nullptr; // the band back in the picture's format
     SwsContext *toRgb_ = nullptr;
     SwsContext *fromRgb_ = nullptr;
 };

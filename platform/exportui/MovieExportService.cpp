@@ -58,7 +58,8 @@ bool ConvertMovieToFile(const QString &moviePath, QSize pictureSize, const QStri
         QObject::connect(&task, &ExportTask::Finished, &wait, &QEventLoop::quit);
         wait.exec();
     }
-    if (task.Result().outcome == ExportResult::Outcome::Failed)
+    // A failure says why; a finished export may have more to tell.
+    if (task.Result().outcome != ExportResult::Outcome::Cancelled && !task.Result().message.isEmpty())
         MsgBox(task.Result().message);
     return task.Result().outcome == ExportResult::Outcome::Exported;
 }

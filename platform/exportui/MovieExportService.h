@@ -29,6 +29,7 @@ void InstallExportPresenter(ExportPresenter *presenter);
 // The exporter: lets the user choose the format, its settings, the name and
 // the folder, starting from `proposedFile`, then exports the movie there
 // while a progress window shows how far it is, and returns when it is done
-// or cancelled. A failure (a full disk too) is shown in a message box; a
-// cancel shows nothing. Returns whether a file was written.
+// or cancelled. A failure (a full disk too) is shown in a message box, and so
+// is a movie whose media ended early once it is exported; a cancel shows
+// nothing. Returns whether a file was written.
 bool ConvertMovieToFile(const QString &moviePath, QSize pictureSize, const QString &proposedFile);

@@ -9,11 +9,6 @@
 
 namespace {
 
-QSizeF DisplaySize(const MovieFrame &frame)
-{
-    return frame.pictureSize.isEmpty() ? QSizeF(frame.picture.size()) : frame.pictureSize;
-}
-
 // The display size through the track's matrix, moved so that the box it
 // lands in starts at the movie's origin, where the movie's picture size and
 // the text tracks placed on it count from. Tools that tag a rotation often
@@ -21,7 +16,7 @@ QSizeF DisplaySize(const MovieFrame &frame)
 QTransform PictureTransform(const MovieFrame &frame)
 {
     const QTransform matrix = TextTrackPainter::Transform(frame.pictureMatrix);
-    const QRectF placed = matrix.mapRect(QRectF(QPointF(0, 0), DisplaySize(frame)));
+    const QRectF placed = matrix.mapRect(QRectF(QPointF(0, 0), frame.DisplaySize()));
     return matrix * QTransform::fromTranslate(-placed.left(), -placed.top());
 }
 
@@ -30,7 +25,7 @@ void DrawPicture(QPainter &painter, const MovieFrame &frame)
     painter.save();
     painter.setTransform(PictureTransform(frame), true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF(0, 0), DisplaySize(frame)), frame.picture);
+    painter.drawImage(QRectF(QPointF(0, 0), frame.DisplaySize()), frame.picture);
     painter.restore();
 }
 
@@ -39,9 +34,14 @@ QRectF PictureBounds(const MovieFrame &frame)
 {
     if (frame.picture.isNull())
         return {};
-    return PictureTransform(frame).mapRect(QRectF(QPointF(0, 0), DisplaySize(frame)));
+    return PictureTransform(frame).mapRect(QRectF(QPointF(0, 0), frame.DisplaySize()));
 }
 
+}
+
+QSizeF MovieFrame::DisplaySize() const
+{
+    return pictureSize.isEmpty() ? QSizeF(picture.size()) : pictureSize;
 }
 
 QRect MovieFrame::Canvas() const
@@ -102,9 +102,9 @@ QImage MovieFrame::Compose(const QRect &area) const
 
 bool MovieFrame::PictureFillsCanvas() const
 {
-    if (picture.isNull() || !PictureTransform(*this).isIdentity() || DisplaySize(*this) != QSizeF(picture.size()))
+    if (picture.isNull() || !PictureTransform(*this).isIdentity())
         return false;
-    return Canvas() == QRect(QPoint(0, 0), picture.size());
+    return Canvas() == QRectF(QPointF(0, 0), DisplaySize()).toAlignedRect();
 }
 
 QImage MovieFrame::Overlay() const

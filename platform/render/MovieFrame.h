@@ -23,6 +23,8 @@ struct MovieFrame
     int pictureLayer = 0;
     std::vector<TextTrackProperties> textTracks; // in track order
 
+    // The size the picture is shown at before the track's matrix.
+    QSizeF DisplaySize() const;
     // The movie's screen: the picture and every enabled text track's box.
     QRect Canvas() const;
     // Everything drawn from the farthest layer to the nearest; the canvas's
@@ -32,9 +34,9 @@ struct MovieFrame
     // top-left is the image's top-left.
     QImage Compose(const QRect &area) const;
 
-    // Whether the picture, as decoded, is the whole canvas: not turned,
-    // scaled or moved, and no text track reaching past it. Then Compose()
-    // is the picture with Overlay() drawn over it.
+    // Whether the picture, stretched to its display size, is the whole
+    // canvas: not turned or moved, and no text track reaching past it. Then
+    // Compose() is the stretched picture with Overlay() drawn over it.
     bool PictureFillsCanvas() const;
     // The text tracks in front of the picture, drawn onto a transparent
     // canvas; the tracks behind it are hidden by the picture.

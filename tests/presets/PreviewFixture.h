@@ -35,12 +35,14 @@ public:
     QString Original(const QString &name) { return originals.filePath(name); }
 
     // Drops the files on the well as a drag delivers them, and waits for the
-    // copy that the drop starts unless told not to.
-    void Drop(const QStringList &paths, bool wait = true)
+    // copy that the drop starts unless told not to. Returns whether the well
+    // took the drag.
+    bool Drop(const QStringList &paths, bool wait = true)
     {
-        DropFiles(*window->Find<Canvas>("CanvasA4"), paths, QPoint(50, 50));
+        const bool taken = DropFiles(*window->Find<Canvas>("CanvasA4"), paths, QPoint(50, 50));
         if (wait)
             WaitForCopy();
+        return taken;
     }
 
     PreviewCopy &Copy() { return *window->findChild<PreviewCopy *>("PreviewCopy"); }

@@ -231,6 +231,40 @@ private slots:
         QCOMPARE(ListNames(f), QStringList{"Logo"});
     }
 
+    // Either dialog opens with the insertion point in "Name", and Tab goes
+    // from "Name" to "Text" and back: the edit dialog's hidden key fields,
+    // where a typed key would lose the preset, and the buttons are no stops.
+    void focusAndTabOrder_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("new preset") << false;
+        QTest::newRow("edit preset") << true;
+    }
+
+    void focusAndTabOrder()
+    {
+        QFETCH(bool, edit);
+        PresetFixture f;
+        ListPresets(f, 1, 0);
+        f.window->show();
+        PresetDialog *dialog = nullptr;
+        if (edit) {
+            f.Box("CheckBoxA1").click();
+            dialog = Window3::Instance();
+        } else {
+            ClickCanvas(f, "CanvasA2");
+            dialog = Window2::Instance();
+        }
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(QApplication::focusWidget(), &dialog->NameFieldA1());
+        QStringList visited;
+        for (int press = 0; press < 4; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(visited, (QStringList{"TextFieldA1", "NameFieldA1", "TextFieldA1", "NameFieldA1"}));
+    }
+
     // "Edit" fills the dialog with the loaded preset, never keeps its check
     // mark, and "Update" renames that preset only: the row keeps its place
     // and the editor shows the new name and text.
@@ -322,6 +356,9 @@ private slots:
         ListPresets(f, count, selected);
         const QString folder = QDir(TheApp().dFdr10).filePath(f.Text("AddressField1"));
         MakePresetFolder(folder);
+        // Not stored with a preset: the delete's reset takes it back to "0"
+        // before the neighbour loads.
+        f.Field("ValueFieldA1").setText("50");
 
         QTest::mousePress(f.window->Find<Canvas>("CanvasA3"), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(Backdrop(f, "CanvasA3"), Picture("AppRemove2.png"));
@@ -333,6 +370,7 @@ private slots:
         QCOMPARE(ListNames(f), remaining);
         QCOMPARE(SelectedRow(f.List()), selectedAfter);
         QCOMPARE(f.Text("NameFieldA1"), loaded);
+        QCOMPARE(f.Text("ValueFieldA1"), "0");
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(QFileInfo::exists(TheApp().dFdr10));
         QCOMPARE(f.ScriptsRun(), QList<int>{ScriptNumber::QTQuit});

@@ -1,4 +1,5 @@
 #include "presets/PresetList.h"
+#include "platform/desktop/Fonts.h"
 #include "tests/presets/PresetFixture.h"
 #include "tests/support/PopupRows.h"
 
@@ -303,7 +304,13 @@ private slots:
         QTest::newRow("installed") << "Arial" << fixture << 1 << "Arial";
         QTest::newRow("other case") << "helvetica" << fixture << 2 << "Helvetica";
         QTest::newRow("drawn in a listed family") << "Times" << installed << 3 << "DejaVu Serif";
-        QTest::newRow("Helvetica not installed") << "Helvetica" << installed << 2 << "DejaVu Sans";
+        // The tests' font configuration draws "Helvetica" in a family that the
+        // font database tags with its foundry ("Nimbus Sans [urw]").
+        QTest::newRow("drawn in a family tagged with its foundry")
+            << "Helvetica" << QStringList{"Arial", "DejaVu Sans", "Nimbus Sans", "Zapfino"} << 3 << "Nimbus Sans";
+        const QStringList system = InstalledFontFamilies();
+        QTest::newRow("the system's font list") << "Helvetica" << system << int(system.indexOf("Nimbus Sans")) + 1
+                                                << "Nimbus Sans";
         QTest::newRow("drawn in no listed family") << "Comic" << fixture << 3 << "Zapfino";
         QTest::newRow("the placeholder row") << "- Choose one -" << fixture << 0 << "Helvetica";
     }

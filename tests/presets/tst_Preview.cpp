@@ -33,8 +33,9 @@ private slots:
         // The drop returns to the event loop while the copy goes on.
         QVERIFY(f.Copy().IsRunning());
         QCOMPARE(f.SizeText(), QString());
-        // A drop meanwhile is passed over.
-        f.Drop({f.Movie("h264_aac.mov")}, false);
+        // A drag meanwhile is refused, so the dragging program knows.
+        const QString other = f.Movie("h264_aac.mov");
+        QVERIFY(!f.Drop({other}, false));
         f.WaitForCopy();
 
         QCOMPARE(ReadAll(f.PreviewFile()), before);
@@ -266,6 +267,42 @@ private slots:
         f.Button("CloseButtonA1").click();
         QCOMPARE(f.ScriptsButCount(), QList<int>{ScriptNumber::QTCloseAll});
         QVERIFY(!f.Enabled("CloseButtonA1"));
+    }
+
+    // A Preview.mov that went bad after it was armed: "Set" says so as a
+    // bad drop does, opens nothing and leaves the editor disabled.
+    void setOnAPreviewGoneBad_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("damaged") << "damaged" << "";
+        QTest::newRow("sound only") << "song.mov" << "it has no picture";
+    }
+
+    void setOnAPreviewGoneBad()
+    {
+        QFETCH(QString, replacement);
+        QFETCH(QString, reason);
+        PreviewFixture f;
+        f.LoadPreset();
+        f.Drop({f.Movie("green.mov")});
+        f.Handlers().TimerA1_Action();
+        QVERIFY(f.Enabled("SetButtonA1"));
+        const QByteArray bad = replacement == "damaged" ? ReadAll(f.PreviewFile()).left(300)
+                                                        : ReadAll(f.Movie(replacement));
+        f.shell.WriteFile(f.PreviewFile(), bad);
+        f.runner.Clear();
+
+        f.Button("SetButtonA1").click();
+        QCOMPARE(f.boxes.texts.size(), 1);
+        const QString expected = "\"Preview.mov\" could not be used as the preview: " + reason;
+        QVERIFY2(f.boxes.texts.first().startsWith(expected), qPrintable(f.boxes.texts.first()));
+        QVERIFY(f.ScriptsButCount().isEmpty());
+        QVERIFY(!f.Enabled("GroupBoxA1"));
+        QVERIFY(!f.Enabled("CloseButtonA1"));
+        QCOMPARE(f.Text("OpenFieldA2"), QString());
+        f.Handlers().TimerA1_Action();
+        QVERIFY(!f.Enabled("SetButtonA1"));
     }
 
     // NthTrack is the number of the last track that reads "text".

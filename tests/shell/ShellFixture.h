@@ -23,6 +23,9 @@ public:
     ShellFixture()
     {
         qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        // The databases here, the pre-built one too, have the built-in key,
+        // whatever key the shell that runs the tests sets.
+        qunsetenv("TAMBRELIX_DB_KEY");
         SetResourcesFolder(resources.path());
         ResetApp();
         if (!TheApp().MainWindow())

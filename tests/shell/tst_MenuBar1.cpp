@@ -246,6 +246,37 @@ private slots:
         bar.Menu("FileMenu")->hide();
     }
 
+    // A window clicked while another window or program was in front is
+    // activated only after the click has opened its menu (the menu bar of a
+    // window that a file was just dropped on, say): the open menu keeps that
+    // window's rule through the activation.
+    void activationWhileItsMenuIsOpen()
+    {
+        QMainWindow main;
+        QMenuBar *mainBar = bar.CreateBarFor(&main);
+        main.setMenuBar(mainBar);
+        bar.SetEnableMenuItems(&main, [](MenuBar1 &items) {
+            for (const char *name : {"FileNew", "FileClose", "FileSaveAs", "FileExport", "FileQuit"})
+                items.Item(name)->setEnabled(false);
+        });
+        main.show();
+        QMainWindow other;
+        other.setMenuBar(bar.CreateBarFor(&other));
+        Activate(other);
+
+        mainBar->setActiveAction(bar.Menu("FileMenu")->menuAction());
+        QVERIFY(bar.Menu("FileMenu")->isVisible());
+        main.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), main.windowHandle());
+        for (const char *name : {"FileNew", "FileClose", "FileSaveAs", "FileExport", "FileQuit"})
+            QVERIFY2(!IsEnabled(name), name);
+        bar.Menu("FileMenu")->hide();
+
+        // Closed, the menus follow the active window again.
+        Activate(other);
+        QVERIFY(IsEnabled("FileNew") && IsEnabled("FileQuit"));
+    }
+
     void windowWithoutHandlerGetsTheDefaults()
     {
         QMainWindow plain;

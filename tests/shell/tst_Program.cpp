@@ -1,3 +1,4 @@
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -25,22 +26,26 @@ bool ReadExactly(QTcpSocket &socket, qint64 count, QByteArray &into)
 {
     into.clear();
     while (into.size() < count) {
-        if (!socket.bytesAvailable() && !socket.waitForReadyRead(5000))
+        if (!socket.bytesAvailable() && !socket.waitForReadyRead(30000))
             return false;
         into += socket.read(count - into.size());
     }
     return true;
 }
 
-// Presses Return in the program's display, served over VNC, as a user
-// closing a message box would.
-bool PressReturn(quint16 port)
+// Greets the program's display, served over VNC, as a viewer would, and
+// keeps the connection for key presses.
+bool ConnectToDisplay(QTcpSocket &socket, quint16 port)
 {
-    QTcpSocket socket;
-    for (int attempt = 0; attempt < 50 && socket.state() != QAbstractSocket::ConnectedState; ++attempt) {
+    // The program opens its display once it has started: under load that
+    // takes a while, so the attempts stop only after a minute.
+    QDeadlineTimer deadline(60000);
+    while (socket.state() != QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
         socket.connectToHost(QHostAddress::LocalHost, port);
-        if (!socket.waitForConnected(200))
+        if (!socket.waitForConnected(1000)) {
+            socket.abort();
             QTest::qWait(100);
+        }
     }
     QByteArray bytes;
     if (!ReadExactly(socket, 12, bytes) || !bytes.startsWith("RFB 003."))
@@ -60,9 +65,12 @@ bool PressReturn(quint16 port)
     socket.write(QByteArray(1, '\x01')); // shared session
     if (!ReadExactly(socket, 24, bytes))
         return false;
-    if (!ReadExactly(socket, qFromBigEndian<quint32>(bytes.constData() + 20), bytes))
-        return false;
-    QTest::qWait(500);
+    return ReadExactly(socket, qFromBigEndian<quint32>(bytes.constData() + 20), bytes);
+}
+
+// Presses Return in the display, as a user closing a message box would.
+bool PressReturn(QTcpSocket &socket)
+{
     for (char down : {'\x01', '\x00'}) {
         QByteArray key(8, '\0');
         key[0] = 4; // key event
@@ -70,7 +78,7 @@ bool PressReturn(quint16 port)
         qToBigEndian<quint32>(0xff0d, key.data() + 4);
         socket.write(key);
     }
-    return socket.waitForBytesWritten(2000);
+    return socket.waitForBytesWritten(30000);
 }
 
 } // namespace
@@ -91,12 +99,12 @@ private slots:
         program.setProcessEnvironment(environment);
         program.start(Program());
         QVERIFY(program.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath("Tambrelix/Tambrelix")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath("Tambrelix/Tambrelix")), 60000);
         QVERIFY(QFile::exists(home.filePath("Tambrelix/Preferences.txt")));
         QVERIFY(QDir(home.filePath("Tambrelix/Text")).exists());
         QVERIFY(!program.waitForFinished(500));
         program.terminate();
-        QVERIFY(program.waitForFinished(5000));
+        QVERIFY(program.waitForFinished(60000));
     }
 
     void refusedDatabaseQuitsWithAFailureOnceTheBoxIsClosed()
@@ -116,9 +124,16 @@ private slots:
         program.setProcessEnvironment(environment);
         program.start(Program());
         QVERIFY(program.waitForStarted());
+        QTcpSocket display;
+        QVERIFY(ConnectToDisplay(display, port));
         QVERIFY(!program.waitForFinished(1000)); // the box waits for the user
-        QVERIFY(PressReturn(port));
-        QVERIFY(program.waitForFinished(10000));
+        // A key pressed before the box has the focus is lost: Return is
+        // pressed again until the program quits.
+        QDeadlineTimer deadline(60000);
+        do
+            QVERIFY(PressReturn(display));
+        while (!program.waitForFinished(500) && !deadline.hasExpired());
+        QCOMPARE(program.state(), QProcess::NotRunning);
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
         QCOMPARE(QFile(home.filePath("Tambrelix/Tambrelix")).size(), 4096);

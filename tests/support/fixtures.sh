@@ -11,6 +11,8 @@ cd "$fixtures_out"
 # Made once, and again whenever the calling script or this file changes.
 [ -f .complete ] && [ .complete -nt "$fixtures_script" ] && [ .complete -nt "$fixtures_helper" ] && exit 0
 
+# The tools read their options and write their words alike in any language.
+export LC_ALL=C
 ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
 # Options that make every run give the same bytes: one thread, no
 # timestamps, no encoder tags.

@@ -1,5 +1,6 @@
 #include "shell/MenuBar1.h"
 #include "shell/Toolbar1.h"
+#include "tests/support/ReadOnlyPath.h"
 #include "tests/support/RecordingScriptRunner.h"
 #include "tests/tracks/TracksFixture.h"
 
@@ -8,6 +9,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+
+#include <optional>
 
 using MovieFixtures::ReadAll;
 using MovieFixtures::StreamCount;
@@ -92,6 +95,24 @@ private slots:
         QCOMPARE(list->header()->sectionSize(1), 50);
         QCOMPARE(list->header()->sectionSize(2), 100);
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+    }
+
+    // The three fields take no input, yet read black on white.
+    void fieldsShowBlackTextOnWhite()
+    {
+        TracksFixture f;
+        Window4 &editor = f.Editor();
+        for (QLineEdit *field : {editor.TextField1, editor.TextField2, editor.TextField3}) {
+            field->setText("MMMM");
+            const QImage picture = field->grab().toImage();
+            // Inside the border, past the text.
+            QCOMPARE(picture.pixelColor(field->width() - 6, field->height() / 2), QColor(Qt::white));
+            int darkest = 255;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width() / 2; ++x)
+                    darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+            QVERIFY2(darkest < 40, qPrintable(QString::number(darkest)));
+        }
     }
 
     void menusWhileTheEditorIsInFront()
@@ -336,10 +357,11 @@ private slots:
         TracksFixture f;
         RecordingScriptRunner runner;
         const QString movie = f.Movie(name);
+        std::optional<ReadOnlyPath> readOnly;
         if (reason == "read-only") {
-            if (geteuid() == 0)
-                QSKIP("the superuser writes into read-only files");
-            QFile::setPermissions(movie, QFile::ReadOwner);
+            readOnly.emplace(movie);
+            if (!readOnly->Holds())
+                QSKIP("this user can write into read-only files and cannot make them immutable");
         }
         const QByteArray before = ReadAll(movie);
         f.Drop({movie});

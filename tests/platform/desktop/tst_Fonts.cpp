@@ -1,5 +1,6 @@
 #include "platform/desktop/Fonts.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -26,13 +27,34 @@ private slots:
         QCOMPARE(PlainFamilyNames(families), names);
     }
 
-    // The system draws a font that is not installed in one that is.
+    // The system draws a font that is not installed in one that is, named as
+    // the font list names it. The tests' font configuration draws
+    // "Helvetica" in a family that two foundries make, which the font
+    // database tags with a foundry.
+    void substitutes_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("substitute");
+        QTest::newRow("plain family") << "Times" << "DejaVu Serif";
+        QTest::newRow("family tagged with its foundry") << "Helvetica" << "Nimbus Sans";
+        QTest::newRow("installed") << "DejaVu Sans Mono" << "DejaVu Sans Mono";
+        QTest::newRow("unknown") << "No Such Font" << "DejaVu Sans";
+    }
     void substitutes()
     {
-        QCOMPARE(SubstituteFontFamily("Times"), "DejaVu Serif");
-        QCOMPARE(SubstituteFontFamily("Helvetica"), "DejaVu Sans");
-        QCOMPARE(SubstituteFontFamily("DejaVu Sans Mono"), "DejaVu Sans Mono");
-        QVERIFY(InstalledFontFamilies().contains("DejaVu Serif"));
+        QFETCH(QString, font);
+        QFETCH(QString, substitute);
+        QCOMPARE(SubstituteFontFamily(font), substitute);
+        QVERIFY(InstalledFontFamilies().contains(substitute));
+    }
+
+    // The test above covers a tagged family only while the font database
+    // really tags it.
+    void fontDatabaseTagsTheFamilyOfTwoFoundries()
+    {
+        const QStringList families = QFontDatabase::families();
+        QVERIFY2(families.contains("Nimbus Sans [urw]"), qPrintable(families.join(", ")));
+        QCOMPARE(InstalledFontFamilies().count("Nimbus Sans"), 1);
     }
 };
 

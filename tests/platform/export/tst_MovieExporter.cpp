@@ -4,6 +4,7 @@
 #include "platform/render/MovieFrame.h"
 #include "platform/render/PictureDecoder.h"
 #include "tests/platform/movie/MovieFixtures.h"
+#include "tests/support/ReadOnlyPath.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -11,6 +12,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -32,7 +35,7 @@ const QRect kBox(40, 160, 200, 60);
 const QPoint kInsideBox(225, 210); // below and right of the text
 const QPoint kOutsideBox(160, 60);
 
-TextTrackProperties BlueBox()
+TextTrackProperties BlueBox(QRect box = kBox)
 {
     TextTrackProperties track = DefaultTextTrackProperties(QSize(320, 240));
     track.text = QStringLiteral("Tambrelix");
@@ -40,20 +43,20 @@ TextTrackProperties BlueBox()
     track.textSize = 12;
     track.foreground = {65535, 65535, 65535};
     track.background = {0, 0, 65535};
-    track.width = kBox.width();
-    track.height = kBox.height();
-    track.matrix = TrackMatrix::Translation(kBox.x(), kBox.y());
+    track.width = box.width();
+    track.height = box.height();
+    track.matrix = TrackMatrix::Translation(box.x(), box.y());
     track.graphicsMode = GraphicsMode::SrcCopy;
     track.layer = -1;
     return track;
 }
 
 // A copy of a movie with the blue box added as a text track.
-QString Stamped(const QTemporaryDir &dir, const QString &folder, const QString &name)
+QString Stamped(const QTemporaryDir &dir, const QString &folder, const QString &name, QRect box = kBox)
 {
     const QString path = CopyFrom(folder, dir, name);
     EditableMovie movie;
-    if (!movie.Open(path) || !movie.AddTextTrack(BlueBox().text, BlueBox()) || !movie.Save())
+    if (!movie.Open(path) || !movie.AddTextTrack(BlueBox(box).text, BlueBox(box)) || !movie.Save())
         qWarning() << "cannot stamp" << path << movie.ErrorString();
     return path;
 }
@@ -129,6 +132,66 @@ QString Text(QColor colour)
     return colour.name();
 }
 
+// The planes of a movie's first picture as ffmpeg decodes them.
+struct Planes
+{
+    QByteArray bytes;
+    QSize size;
+    int chromaShiftX = 1;
+    int chromaShiftY = 1;
+    int bytesPerSample = 1;
+
+    int Sample(int plane, int x, int y) const
+    {
+        const int lumaSamples = size.width() * size.height();
+        const int chromaWidth = size.width() >> chromaShiftX;
+        const int chromaSamples = chromaWidth * (size.height() >> chromaShiftY);
+        const int index = plane == 0 ? y * size.width() + x
+                                     : lumaSamples + (plane - 1) * chromaSamples + y * chromaWidth + x;
+        const auto *at = reinterpret_cast<const uchar *>(bytes.constData()) + qsizetype(index) * bytesPerSample;
+        return bytesPerSample == 1 ? at[0] : at[0] | at[1] << 8;
+    }
+};
+
+Planes FirstPicture(const QString &path, const QString &pixelFormat, QSize size)
+{
+    const QString raw = path + QStringLiteral(".yuv");
+    Run("ffmpeg", {"-v", "error", "-y", "-i", path, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", pixelFormat, raw});
+    Planes planes{ReadAll(raw), size};
+    QFile::remove(raw);
+    if (pixelFormat.startsWith("yuv422"))
+        planes.chromaShiftY = 0;
+    if (pixelFormat.endsWith("10le"))
+        planes.bytesPerSample = 2;
+    return planes;
+}
+
+// Where `changed` differs from `plain` by more than `tolerance` outside the
+// box: every luma sample and every chroma sample none of whose pixels lies
+// in the box. The first few, as "plane x,y: before -> after".
+QStringList ChangedOutside(const Planes &plain, const Planes &changed, QRect box, int tolerance)
+{
+    QStringList found;
+    const int expected = plain.size.width() * plain.size.height() * plain.bytesPerSample
+                         * (1 + 2 * (1.0 / (1 << plain.chromaShiftX)) / (1 << plain.chromaShiftY));
+    if (plain.bytes.size() != expected || changed.bytes.size() != expected)
+        return {QStringLiteral("the pictures were not decoded")};
+    for (int plane = 0; plane < 3 && found.size() < 5; ++plane) {
+        const int shiftX = plane == 0 ? 0 : plain.chromaShiftX;
+        const int shiftY = plane == 0 ? 0 : plain.chromaShiftY;
+        for (int y = 0; y < plain.size.height() >> shiftY; ++y) {
+            for (int x = 0; x < plain.size.width() >> shiftX; ++x) {
+                const QRect pixels(x << shiftX, y << shiftY, 1 << shiftX, 1 << shiftY);
+                const int before = plain.Sample(plane, x, y);
+                const int after = changed.Sample(plane, x, y);
+                if (!pixels.intersects(box) && std::abs(before - after) > tolerance && found.size() < 5)
+                    found.append(QStringLiteral("%1 %2,%3: %4 -> %5").arg("YUV"[plane]).arg(x).arg(y).arg(before).arg(after));
+            }
+        }
+    }
+    return found;
+}
+
 ExportResult Export(const QString &source, const QString &target, const ExportSettings &settings)
 {
     ExportControl control;
@@ -178,6 +241,7 @@ private slots:
         const QString target = dir.filePath(name);
         const ExportResult result = Export(source, target, {format, 0, 20, true});
         QVERIFY2(result.outcome == ExportResult::Outcome::Exported, qPrintable(result.message));
+        QCOMPARE(result.message, QString()); // its media last as long as it says
 
         const Probe in = ProbeMovie(source);
         const Probe out = ProbeMovie(target);
@@ -202,6 +266,48 @@ private slots:
             QVERIFY(Near(frame.pixelColor(kBox.topLeft() - QPoint(3, 3)), kGreen));
         }
         QCOMPARE(Files(dir.path()), QStringList({QFileInfo(source).fileName(), name}));
+    }
+
+    void nothingOutsideTheBoxChanges_data()
+    {
+        QTest::addColumn<ExportFormat>("format");
+        QTest::addColumn<QString>("pixelFormat");
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<int>("tolerance");
+        // H.264 at its best quality is lossless; ProRes blocks that the box
+        // cuts through may ring a little beside it.
+        QTest::newRow("MPEG-4") << ExportFormat::Mpeg4H264Aac << "yuv420p" << 0 << 0;
+        QTest::newRow("QuickTime H.264") << ExportFormat::QuickTimeH264Aac << "yuv420p" << 0 << 0;
+        QTest::newRow("QuickTime ProRes") << ExportFormat::QuickTimeProRes << "yuv422p10le" << 1 << 8;
+    }
+
+    // Every sample outside the watermark's box is the one the same movie
+    // exports without a text track, whatever the box's width and position.
+    void nothingOutsideTheBoxChanges()
+    {
+        QFETCH(ExportFormat, format);
+        QFETCH(QString, pixelFormat);
+        QFETCH(int, quality);
+        QFETCH(int, tolerance);
+        QTemporaryDir dir;
+        const QString extension = format == ExportFormat::Mpeg4H264Aac ? ".mp4" : ".mov";
+        const QString plain = dir.filePath("plain" + extension);
+        QVERIFY(Export(kExportFixtures + "/green.mov", plain, {format, 0, quality, false}).outcome
+                == ExportResult::Outcome::Exported);
+        const Planes before = FirstPicture(plain, pixelFormat, QSize(320, 240));
+        for (const QRect box : {QRect(61, 101, 100, 60), QRect(33, 17, 150, 47), QRect(107, 151, 200, 61)}) {
+            const QString stamped = Stamped(dir, kExportFixtures, "green.mov", box);
+            const QString target = dir.filePath("boxed" + extension);
+            QVERIFY(Export(stamped, target, {format, 0, quality, false}).outcome == ExportResult::Outcome::Exported);
+            const Planes after = FirstPicture(target, pixelFormat, QSize(320, 240));
+            const QStringList changed = ChangedOutside(before, after, box, tolerance);
+            QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("box %1 x %2 at %3, %4: ")
+                                                       .arg(box.width()).arg(box.height()).arg(box.x()).arg(box.y())
+                                                   + changed.join(", ")));
+            QVERIFY(QFile::remove(stamped));
+            // The box itself is drawn.
+            QVERIFY(ChangedOutside(before, after, QRect(), tolerance).size() > 0);
+        }
     }
 
     // A width of 160 halves the picture and its box; without sound there is
@@ -232,6 +338,7 @@ private slots:
         control.progress = [&progress](double fraction) { progress.append(fraction); };
         const ExportResult result = ExportMovie(source, target, {ExportFormat::QuickTimeCopy, 160, 40, false}, control);
         QVERIFY2(result.outcome == ExportResult::Outcome::Exported, qPrintable(result.message));
+        QCOMPARE(result.message, QString());
         const Probe in = ProbeMovie(source);
         const Probe out = ProbeMovie(target);
         QCOMPARE(out.streams.size(), in.streams.size());
@@ -258,6 +365,64 @@ private slots:
         QCOMPARE(out.First("video")->codec, QStringLiteral("h264"));
         QCOMPARE(out.First("audio")->codec, QStringLiteral("aac"));
         QCOMPARE(out.First("video")->frames, in.First("video")->frames);
+    }
+
+    void pictureShapeIsKept_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("pixelShape");
+        QTest::addColumn<QString>("pictureShape");
+        const QString dv = QStringLiteral(MOVIE_FIXTURES "/clip.dv");
+        const QString anamorphic = kExportFixtures + "/anamorphic.mp4";
+        QTest::newRow("NTSC DV") << dv << 0 << QSize(720, 480) << "8:9" << "4:3";
+        QTest::newRow("NTSC DV at a width") << dv << 640 << QSize(640, 480) << "1:1" << "4:3";
+        QTest::newRow("anamorphic") << anamorphic << 0 << QSize(1440, 1080) << "4:3" << "16:9";
+        QTest::newRow("anamorphic at a width") << anamorphic << 960 << QSize(960, 540) << "1:1" << "16:9";
+    }
+
+    // Players show the export in the source's shape: its pixels keep their
+    // shape, or a width set by the user gives square pixels at the shape's
+    // height.
+    void pictureShapeIsKept()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, width);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("shaped.mp4");
+        const ExportResult result = Export(source, target, {ExportFormat::Mpeg4H264Aac, width, 30, false});
+        QVERIFY2(result.outcome == ExportResult::Outcome::Exported, qPrintable(result.message));
+        const QStringList fields = StreamFields(target, 0, "width,height,sample_aspect_ratio,display_aspect_ratio")
+                                       .split(QLatin1Char(','));
+        QCOMPARE(fields.size(), 4);
+        QFETCH(QSize, size);
+        QFETCH(QString, pixelShape);
+        QFETCH(QString, pictureShape);
+        QCOMPARE(QSize(fields[0].toInt(), fields[1].toInt()), size);
+        QCOMPARE(fields[2], pixelShape);
+        QCOMPARE(fields[3], pictureShape);
+    }
+
+    // A movie whose media end halfway through is exported as far as they
+    // reach, in every format, and the result says where they ended.
+    void mediaEndingEarlyIsExportedAndTold()
+    {
+        QTemporaryDir dir;
+        const QString source = CopyFrom(kExportFixtures, dir, "cut.mov");
+        for (const ExportFormat format :
+             {ExportFormat::Mpeg4H264Aac, ExportFormat::QuickTimeProRes, ExportFormat::QuickTimeCopy}) {
+            const QString target = dir.filePath(QStringLiteral("cut %1.%2").arg(int(format)).arg(FormatInfo(format).extension));
+            const ExportResult result = Export(source, target, {format, 0, 23, true});
+            QVERIFY2(result.outcome == ExportResult::Outcome::Exported, qPrintable(result.message));
+            QCOMPARE(result.message,
+                     QStringLiteral("The media of \"cut.mov\" ended at 1.5 s of 3 s.  The exported movie holds those "
+                                    "1.5 s only."));
+            const Probe out = ProbeMovie(target);
+            QVERIFY2(std::abs(out.First("video")->duration - 1.52) < 0.05,
+                     qPrintable(QString::number(out.First("video")->duration)));
+            QCOMPARE(out.Count("audio"), 1);
+        }
     }
 
     // A turned picture is placed as the viewer places it: the exported
@@ -316,14 +481,9 @@ private slots:
         const QString source = Stamped(dir, kExportFixtures, "green.mov");
         const QString folder = dir.filePath("locked");
         QVERIFY(QDir().mkdir(folder));
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-        bool immutable = false;
-        if (QFileInfo(folder).isWritable() || ::geteuid() == 0) {
-            // A user who may write anywhere (root) gets an immutable folder.
-            immutable = Run("chattr", {"+i", folder}).exitCode == 0;
-            if (!immutable)
-                QSKIP("this user can write into read-only folders and cannot make them immutable");
-        }
+        std::optional<ReadOnlyPath> readOnly(std::in_place, folder);
+        if (!readOnly->Holds())
+            QSKIP("this user can write into read-only folders and cannot make them immutable");
         for (const ExportFormat format : {ExportFormat::Mpeg4H264Aac, ExportFormat::QuickTimeCopy}) {
             const ExportResult result = Export(source, folder + "/My Movie.mp4", {format, 0, 23, true});
             QVERIFY(result.outcome == ExportResult::Outcome::Failed);
@@ -331,8 +491,7 @@ private slots:
             QVERIFY2(result.message.contains("My Movie") || result.message.contains(QFileInfo(source).fileName()),
                      qPrintable(result.message));
         }
-        if (immutable)
-            Run("chattr", {"-i", folder});
+        readOnly.reset();
         QVERIFY(Files(folder).isEmpty());
     }
 

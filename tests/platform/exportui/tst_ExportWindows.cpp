@@ -206,6 +206,20 @@ private slots:
         QCOMPARE(Files(dir.path()), QStringList({"broken.mov"}));
     }
 
+    // A movie whose media end early is exported, then the user is told.
+    void mediaEndingEarlyIsTold()
+    {
+        QTemporaryDir dir;
+        RecordingMessageBox messages;
+        WhenOpen<ExportDialog>([](ExportDialog &dialog) {
+            QTest::mouseClick(Find<QPushButton>(dialog, "ExportButton"), Qt::LeftButton);
+        });
+        QVERIFY(ConvertMovieToFile(QStringLiteral(EXPORT_FIXTURES "/cut.mov"), QSize(320, 240), dir.filePath("My Movie")));
+        QCOMPARE(Files(dir.path()), QStringList({"My Movie.mp4"}));
+        QCOMPARE(messages.texts, QStringList({"The media of \"cut.mov\" ended at 1.5 s of 3 s.  The exported movie holds "
+                                              "those 1.5 s only."}));
+    }
+
     void timeLeft_data()
     {
         QTest::addColumn<double>("fraction");

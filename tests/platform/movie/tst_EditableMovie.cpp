@@ -6,11 +6,11 @@
 #include "platform/movie/Movie.h"
 #include "platform/movie/MovieCopier.h"
 #include "platform/movie/MovieReader.h"
+#include "tests/support/ReadOnlyPath.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -439,21 +439,12 @@ private slots:
     {
         const QString path = Copy(dir, "h264_aac.mov");
         const QByteArray before = ReadAll(path);
-        QFile::setPermissions(path, QFile::ReadOwner);
+        const ReadOnlyPath readOnly(path);
+        if (!readOnly.Holds())
+            QSKIP("this user can write into read-only files and cannot make them immutable");
         EditableMovie movie;
         QVERIFY(movie.Open(path));
         QVERIFY(movie.AddTextTrack("x", DefaultTextTrackProperties(movie.PictureSize())));
-        // A user who may write read-only files (root) gets an immutable one.
-        bool immutable = false;
-        if (QFile(path).open(QIODevice::ReadWrite)) {
-            immutable = Run("chattr", {"+i", path}).exitCode == 0;
-            if (!immutable)
-                QSKIP("this user can write read-only files and cannot make them immutable");
-        }
-        const auto restore = qScopeGuard([&] {
-            if (immutable)
-                Run("chattr", {"-i", path});
-        });
         QVERIFY(!movie.Save());
         QVERIFY2(movie.ErrorString().contains("read-only"), qPrintable(movie.ErrorString()));
         QCOMPARE(ReadAll(path), before);

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace MovieFixtures;
 
 class TestMovieCopy : public QObject
@@ -71,7 +74,8 @@ private slots:
         // A target that cannot be replaced: the system's reason is given.
         QDir(dir.path()).mkpath("Occupied.mov/inside");
         QVERIFY(!CopyMovie(QStringLiteral(MOVIE_FIXTURES "/h264_aac.mov"), dir.filePath("Occupied.mov"), &error));
-        QVERIFY2(error.contains("cannot be put in place (Is a directory)"), qPrintable(error));
+        QVERIFY2(error.contains("cannot be put in place (" + QString::fromLocal8Bit(std::strerror(EISDIR)) + ")"),
+                 qPrintable(error));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"Kept.mov", "not-a-movie.mov"}));
     }
 

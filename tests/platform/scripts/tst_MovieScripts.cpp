@@ -6,6 +6,7 @@
 #include "platform/viewer/Viewer.h"
 #include "player/ScriptItems.h"
 #include "player/ScriptReplies.h"
+#include "tests/support/ReadOnlyPath.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <optional>
 
 #include <cmath>
 
@@ -285,10 +288,11 @@ private slots:
             WriteAll(path, "not a movie at all");
         if (damage == "remove")
             QFile::remove(path);
+        std::optional<ReadOnlyPath> readOnly;
         if (damage == "read-only") {
-            QFile::setPermissions(path, QFile::ReadOwner);
-            if (QFileInfo(path).isWritable())
-                QSKIP("this user can write into read-only files");
+            readOnly.emplace(path);
+            if (!readOnly->Holds())
+                QSKIP("this user can write into read-only files and cannot make them immutable");
         }
         const QByteArray before = ReadAll(path);
 
