@@ -5,8 +5,8 @@
 #include "platform/desktop/FileManager.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/PictureLoader.h"
-#include "shell/FileTypes.h"
-#include "shell/MovieFiles.h"
+#include "platform/moviefiles/FileTypes.h"
+#include "platform/moviefiles/MovieFiles.h"
 #include "widgets/FileDrop.h"
 
 #include <QCheckBox>

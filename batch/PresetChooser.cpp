@@ -8,6 +8,7 @@
 #include "platform/desktop/PictureLoader.h"
 #include "presets/PresetTable.h"
 #include "presets/StyleTable.h"
+#include "platform/scripts/TextTrackItems.h"
 #include "shell/App.h"
 #include "widgets/WindowBuilder.h"
 
@@ -25,17 +26,6 @@ enum PresetCell { DateCell = 3, TimeCell = 4, IdCell = 5 };
 QString YesNo(const QString &flag)
 {
     return flag == QLatin1String("1") ? QStringLiteral("Yes") : QStringLiteral("No");
-}
-
-QString AlignmentName(const QString &code)
-{
-    if (code == QLatin1String("1"))
-        return QStringLiteral("Left");
-    if (code == QLatin1String("2"))
-        return QStringLiteral("Center");
-    if (code == QLatin1String("3"))
-        return QStringLiteral("Right");
-    return QStringLiteral("N/A");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "mainwindow/Window1.h"
 
 #include "mainwindow/UpdateChecker.h"
+#include "platform/scripts/TextTrackItems.h"
 #include "shell/DefaultPosition.h"
 #include "shell/MenuBar1.h"
 #include "shell/Toolbar1.h"
@@ -55,7 +56,8 @@ const ControlRecord Members[] = {
     {ControlKind::CheckBox, "CheckBoxA4", "GroupBoxA1", 565, 235, 120, 22, "Text shadow", "", 11},
     {ControlKind::TextField, "ValueFieldA10", "GroupBoxA1", 651, 285, 46, 22, "0", "", 0, true, Invisible},
     {ControlKind::TextField, "ValueFieldA9", "GroupBoxA1", 585, 285, 46, 22, "0", "", 0, true, Invisible},
-    {ControlKind::PopupMenu, "PopupMenuA1", "GroupBoxA1", 410, 411, 220, 20, "- Choose one -\tLeft\tCenter\tRight", "", 12},
+    // The alignments follow "- Choose one -" as the window is built.
+    {ControlKind::PopupMenu, "PopupMenuA1", "GroupBoxA1", 410, 411, 220, 20, "- Choose one -", "", 12},
     {ControlKind::Label, "StaticTextA17", "GroupBoxA1", 250, 410, 140, 22, "Text alignment: ", "", 11},
     {ControlKind::UpDownArrows, "UpDownArrows1", "GroupBoxA1", 460, 209, 13, 23},
     {ControlKind::TextField, "ValueFieldA11", "GroupBoxA1", 585, 260, 35, 22, "0", "0 (transparency) to 255 (opaque)", 0, true, Invisible},
@@ -370,6 +372,8 @@ void Window1::SetKindProperties()
     StaticText1->SetLook(false, Qt::black);
     StaticTextX1->setAlignment(Qt::AlignCenter);
     StaticTextX2->setAlignment(Qt::AlignCenter);
+    for (const TextAlignment &alignment : TextAlignments())
+        PopupMenuA1->addItem(QString::fromLatin1(alignment.name));
 
     StaticTextA3->setWordWrap(true);
     StaticTextA3->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -8,7 +8,7 @@
 #include "player/ScriptReplies.h"
 #include "presets/PreviewCopy.h"
 #include "shell/App.h"
-#include "shell/FileTypes.h"
+#include "platform/moviefiles/FileTypes.h"
 #include "widgets/Canvas.h"
 
 #include <QCheckBox>

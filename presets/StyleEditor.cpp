@@ -9,6 +9,7 @@
 #include "presets/PresetList.h"
 #include "presets/PresetTable.h"
 #include "presets/StyleTable.h"
+#include "platform/scripts/TextTrackItems.h"
 #include "shell/App.h"
 #include "widgets/UpDownArrows.h"
 
@@ -91,11 +92,11 @@ void StyleEditor::CheckBoxAT5_Action()
 
 void StyleEditor::PopupMenuA1_Change()
 {
-    // "- Choose one -" counts as "Left".
-    static const char *const codes[] = {"1", "1", "2", "3"};
+    // Row k is the k-th alignment; "- Choose one -" counts as "Left".
+    const std::span<const TextAlignment> alignments = TextAlignments();
     const int row = window.PopupMenuA1->currentIndex();
-    if (row >= 0 && row < int(std::size(codes)))
-        window.ValueFieldA7->setText(QString::fromLatin1(codes[row]));
+    if (row >= 0 && row <= int(alignments.size()))
+        window.ValueFieldA7->setText(QString::number(int(alignments[row == 0 ? 0 : row - 1].code)));
 }
 
 void StyleEditor::PopupMenuA2_Change()

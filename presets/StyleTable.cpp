@@ -15,46 +15,47 @@ using W = Window1;
 
 constexpr const char *NoColumn = nullptr;
 constexpr QComboBox *Window1::*NoMenu = nullptr;
-constexpr int NoItem = -1;
+using I = TextTrackItem;
+// Item 0 is the track number, never a setting's: the rows that send nothing.
+constexpr TextTrackItem NoItem = I::Track;
 
 // A new preset is centred, in "Helvetica" 12 on a 480 x 60 track: yellow
 // highlight, blue text, dark grey background, nothing flipped or turned.
-// Mode "0" loads as "- Choose one -", which the editor turns into "5". The
-// fallbacks of the positive numbers are not the new values where they differ:
-// an unusable track size is sent as 0 by 0, not 480 by 60.
+// Mode "0" loads as "- Choose one -", which the editor turns into "5". What
+// a setting sends in place of an unusable text is its item's fallback.
 constexpr StyleSetting Settings[] = {
-    // style       column        new value    control            menu             load            item    send            fallback
-    {TXFont,       "TXFont",     "Helvetica", &W::ValueFieldA12, &W::PopupMenuA3, FontByName,     1,      Unchanged,      ""},
-    {TXShadow,     "TXShadow",   "0",         &W::CheckBoxA4,    NoMenu,          Check,          3,      Flag,           ""},
-    {TXSwOff1,     "TXSwOff1",   "0",         &W::ValueFieldA9,  NoMenu,          Kept,           4,      PositiveNumber, "0"},
-    {TXSwOff2,     "TXSwOff2",   "0",         &W::ValueFieldA10, NoMenu,          Kept,           5,      PositiveNumber, "0"},
-    {TXSwTr,       "TXSwTr",     "0",         &W::ValueFieldA11, NoMenu,          Kept,           6,      PositiveNumber, "0"},
-    {TXAlign,      "TXAlign",    "2",         &W::ValueFieldA7,  &W::PopupMenuA1, MenuRowTrimmed, 7,      Trimmed,        ""},
-    {TXPos1,       "TXPos1",     "0",         &W::ValueFieldA5,  NoMenu,          Text,           8,      PositiveNumber, "0"},
-    {TXPos2,       "TXPos2",     "0",         &W::ValueFieldA6,  NoMenu,          Text,           9,      PositiveNumber, "0"},
-    {Col16A1,      "Col16A1",    "65535",     &W::ColorFieldA1a, NoMenu,          Text,           10,     NonEmpty,       "65535"},
-    {Col16A2,      "Col16A2",    "65535",     &W::ColorFieldA1b, NoMenu,          Text,           11,     NonEmpty,       "65535"},
-    {Col16A3,      "Col16A3",    "0",         &W::ColorFieldA1c, NoMenu,          Text,           12,     NonEmpty,       "0"},
-    {Col16B1,      "Col16B1",    "0",         &W::ColorFieldA2a, NoMenu,          Text,           13,     NonEmpty,       "0"},
-    {Col16B2,      "Col16B2",    "0",         &W::ColorFieldA2b, NoMenu,          Text,           14,     NonEmpty,       "0"},
-    {Col16B3,      "Col16B3",    "65535",     &W::ColorFieldA2c, NoMenu,          Text,           15,     NonEmpty,       "65535"},
-    {Col16C1,      "Col16C1",    "13107",     &W::ColorFieldA3a, NoMenu,          Text,           16,     NonEmpty,       "13107"},
-    {Col16C2,      "Col16C2",    "13107",     &W::ColorFieldA3b, NoMenu,          Text,           17,     NonEmpty,       "13107"},
-    {Col16C3,      "Col16C3",    "13107",     &W::ColorFieldA3c, NoMenu,          Text,           18,     NonEmpty,       "13107"},
-    {TXSize,       "TXSize",     "12",        &W::ValueFieldA2,  NoMenu,          Text,           19,     PositiveNumber, "12"},
-    {TRDim1,       "TRDim1",     "480",       &W::ValueFieldA3,  NoMenu,          Text,           20,     PositiveNumber, "0"},
-    {TRDim2,       "TRDim2",     "60",        &W::ValueFieldA4,  NoMenu,          Text,           21,     PositiveNumber, "0"},
-    {TRMode,       "TRMode",     "0",         &W::ValueFieldA8,  &W::PopupMenuA2, MenuRow,        23,     Unchanged,      ""},
-    {TRKeyed,      "TRKeyed",    "0",         &W::CheckBoxA3,    NoMenu,          Check,          2,      Flag,           ""},
-    {TRFlipH,      "TRFlipH",    "0",         &W::CheckBoxAT1,   NoMenu,          Check,          NoItem, Unsent,         ""},
-    {TRFlipV,      "TRFlipV",    "0",         &W::CheckBoxAT2,   NoMenu,          Check,          NoItem, Unsent,         ""},
-    {TRRotateL,    "TRRotateL",  "0",         &W::CheckBoxAT3,   NoMenu,          Check,          NoItem, Unsent,         ""},
-    {TRRotateR,    "TRRotateR",  "0",         &W::CheckBoxAT4,   NoMenu,          Check,          NoItem, Unsent,         ""},
-    {TRRotateA1,   "TRRotateA1", "0",         &W::CheckBoxAT5,   NoMenu,          Check,          NoItem, Unsent,         ""},
-    {TRRotateA2,   "TRRotateA2", "0",         &W::ValueFieldA13, NoMenu,          Text,           NoItem, Unsent,         ""},
+    // style            column        new value    control            menu             load            item                   send
+    {TXFont,            "TXFont",     "Helvetica", &W::ValueFieldA12, &W::PopupMenuA3, FontByName,     I::Font,               Unchanged},
+    {TXShadow,          "TXShadow",   "0",         &W::CheckBoxA4,    NoMenu,          Check,          I::Shadow,             Flag},
+    {TXSwOff1,          "TXSwOff1",   "0",         &W::ValueFieldA9,  NoMenu,          Kept,           I::ShadowOffsetX,      PositiveNumber},
+    {TXSwOff2,          "TXSwOff2",   "0",         &W::ValueFieldA10, NoMenu,          Kept,           I::ShadowOffsetY,      PositiveNumber},
+    {TXSwTr,            "TXSwTr",     "0",         &W::ValueFieldA11, NoMenu,          Kept,           I::ShadowTransparency, PositiveNumber},
+    {TXAlign,           "TXAlign",    "2",         &W::ValueFieldA7,  &W::PopupMenuA1, MenuRowTrimmed, I::Alignment,          Trimmed},
+    {TXPos1,            "TXPos1",     "0",         &W::ValueFieldA5,  NoMenu,          Text,           I::Left,               PositiveNumber},
+    {TXPos2,            "TXPos2",     "0",         &W::ValueFieldA6,  NoMenu,          Text,           I::Top,                PositiveNumber},
+    {Col16A1,           "Col16A1",    "65535",     &W::ColorFieldA1a, NoMenu,          Text,           I::HighlightRed,       NonEmpty},
+    {Col16A2,           "Col16A2",    "65535",     &W::ColorFieldA1b, NoMenu,          Text,           I::HighlightGreen,     NonEmpty},
+    {Col16A3,           "Col16A3",    "0",         &W::ColorFieldA1c, NoMenu,          Text,           I::HighlightBlue,      NonEmpty},
+    {Col16B1,           "Col16B1",    "0",         &W::ColorFieldA2a, NoMenu,          Text,           I::ForegroundRed,      NonEmpty},
+    {Col16B2,           "Col16B2",    "0",         &W::ColorFieldA2b, NoMenu,          Text,           I::ForegroundGreen,    NonEmpty},
+    {Col16B3,           "Col16B3",    "65535",     &W::ColorFieldA2c, NoMenu,          Text,           I::ForegroundBlue,     NonEmpty},
+    {Col16C1,           "Col16C1",    "13107",     &W::ColorFieldA3a, NoMenu,          Text,           I::BackgroundRed,      NonEmpty},
+    {Col16C2,           "Col16C2",    "13107",     &W::ColorFieldA3b, NoMenu,          Text,           I::BackgroundGreen,    NonEmpty},
+    {Col16C3,           "Col16C3",    "13107",     &W::ColorFieldA3c, NoMenu,          Text,           I::BackgroundBlue,     NonEmpty},
+    {TXSize,            "TXSize",     "12",        &W::ValueFieldA2,  NoMenu,          Text,           I::TextSize,           PositiveNumber},
+    {TRDim1,            "TRDim1",     "480",       &W::ValueFieldA3,  NoMenu,          Text,           I::Width,              PositiveNumber},
+    {TRDim2,            "TRDim2",     "60",        &W::ValueFieldA4,  NoMenu,          Text,           I::Height,             PositiveNumber},
+    {TRMode,            "TRMode",     "0",         &W::ValueFieldA8,  &W::PopupMenuA2, MenuRow,        I::TransferMode,       Unchanged},
+    {TRKeyed,           "TRKeyed",    "0",         &W::CheckBoxA3,    NoMenu,          Check,          I::Keyed,              Flag},
+    {TRFlipH,           "TRFlipH",    "0",         &W::CheckBoxAT1,   NoMenu,          Check,          NoItem,                Unsent},
+    {TRFlipV,           "TRFlipV",    "0",         &W::CheckBoxAT2,   NoMenu,          Check,          NoItem,                Unsent},
+    {TRRotateL,         "TRRotateL",  "0",         &W::CheckBoxAT3,   NoMenu,          Check,          NoItem,                Unsent},
+    {TRRotateR,         "TRRotateR",  "0",         &W::CheckBoxAT4,   NoMenu,          Check,          NoItem,                Unsent},
+    {TRRotateA1,        "TRRotateA1", "0",         &W::CheckBoxAT5,   NoMenu,          Check,          NoItem,                Unsent},
+    {TRRotateA2,        "TRRotateA2", "0",         &W::ValueFieldA13, NoMenu,          Text,           NoItem,                Unsent},
     // The track transparency lives in the editor only: never stored, never
     // loaded, reset to "0".
-    {Transparency, NoColumn,     "0",         &W::ValueFieldA1,  NoMenu,          Kept,           22,     PositiveNumber, "0"},
+    {TrackTransparency, NoColumn,     "0",         &W::ValueFieldA1,  NoMenu,          Kept,           I::Transparency,       PositiveNumber},
 };
 
 constexpr bool InStyleOrder()
@@ -63,7 +64,7 @@ constexpr bool InStyleOrder()
         if (int(Settings[index].style) != int(index))
             return false;
     }
-    return std::size(Settings) == std::size_t(Transparency) + 1;
+    return std::size(Settings) == std::size_t(TrackTransparency) + 1;
 }
 static_assert(InStyleOrder(), "every style setting stands at its own place in the table");
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scripts/TextTrackItems.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +19,7 @@ enum class Style {
     TXFont, TXShadow, TXSwOff1, TXSwOff2, TXSwTr, TXAlign, TXPos1, TXPos2,
     Col16A1, Col16A2, Col16A3, Col16B1, Col16B2, Col16B3, Col16C1, Col16C2, Col16C3,
     TXSize, TRDim1, TRDim2, TRMode, TRKeyed, TRFlipH, TRFlipV, TRRotateL, TRRotateR, TRRotateA1, TRRotateA2,
-    Transparency,
+    TrackTransparency,
 };
 
 // How the row load writes a stored value into the style editor.
@@ -36,8 +38,8 @@ enum class SendRule {
     Unchanged,      // the control's text as it stands
     Trimmed,        // without blanks at its ends
     Flag,           // "1" when the box is checked, else "0"
-    PositiveNumber, // the text as typed when it is a number above 0, else the fallback
-    NonEmpty,       // the text as it stands unless it is empty, else the fallback
+    PositiveNumber, // the text as typed when it is a number above 0, else the item's fallback
+    NonEmpty,       // the text as it stands unless it is empty, else the item's fallback
 };
 
 // The editor control that holds a setting: a text field or a check box of
@@ -61,9 +63,8 @@ struct StyleSetting
     StyleControl control; // the text field or check box it is read from and written to
     QComboBox *Window1::*menu; // the pop-up menu whose rows write `control`, or nullptr
     LoadRule load;
-    int item;             // its place in TextTrackSettings, -1 when not sent
+    TextTrackItem item;   // its place in TextTrackSettings when it is sent
     SendRule send;
-    const char *fallback; // sent instead of a text that fails PositiveNumber or NonEmpty
 };
 
 // Every style setting: the 28 style columns in table order, from TXFont to

@@ -5,11 +5,9 @@
 
 namespace {
 
-constexpr int ItemCount = 24;
-
 QString Sent(const QString &text, const StyleSetting &setting)
 {
-    const QString fallback = QString::fromLatin1(setting.fallback);
+    const QString fallback = QString::fromLatin1(InfoOf(setting.item).fallback);
     switch (setting.send) {
     case SendRule::Unchanged:
     case SendRule::Flag:
@@ -31,11 +29,11 @@ QString Sent(const QString &text, const StyleSetting &setting)
 
 QStringList BuildTextTrackSettings(qint32 trackNumber, const Window1 &window)
 {
-    QStringList settings(ItemCount);
-    settings[0] = QString::number(trackNumber);
+    QStringList settings(TextTrackItemCount);
+    settings[int(TextTrackItem::Track)] = QString::number(trackNumber);
     for (const StyleSetting &setting : StyleSettings()) {
         if (setting.send != SendRule::Unsent)
-            settings[setting.item] = Sent(StyleControlText(window, setting), setting);
+            settings[int(setting.item)] = Sent(StyleControlText(window, setting), setting);
     }
     return settings;
 }

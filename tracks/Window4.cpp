@@ -1,10 +1,11 @@
 #include "tracks/Window4.h"
 
 #include "platform/movie/EditableMovie.h"
+#include "platform/movie/TrackKinds.h"
 #include "player/ScriptItems.h"
 #include "shell/Dialogs.h"
-#include "shell/FileTypes.h"
-#include "shell/MovieFiles.h"
+#include "platform/moviefiles/FileTypes.h"
+#include "platform/moviefiles/MovieFiles.h"
 #include "widgets/Canvas.h"
 #include "widgets/WindowBuilder.h"
 
@@ -43,20 +44,6 @@ const ControlRecord Members[] = {
 };
 
 enum Column { EnabledColumn, LayerColumn, TrackColumn, DurationColumn };
-
-// The media type as the movie gives it (its four characters reversed) named
-// for the list.
-QString TrackTypeName(const QString &mediaType)
-{
-    const QString type = mediaType.trimmed();
-    if (type.compare(QLatin1String("ediv"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Video");
-    if (type.compare(QLatin1String("nuos"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Audio");
-    if (type.compare(QLatin1String("txet"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Text");
-    return QStringLiteral("Unknown");
-}
 
 // Even rows are tinted, odd rows white, so that a row reads across.
 QColor RowTint(int row)
@@ -192,7 +179,7 @@ void Window4::List(const EditableMovie &movie)
         const MovieTrack track = movie.Track(number);
         auto *row = new QTreeWidgetItem(Listbox1);
         row->setText(EnabledColumn, track.enabled ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
-        row->setText(TrackColumn, TrackTypeName(track.mediaType));
+        row->setText(TrackColumn, ListedTrackKind(track.mediaType));
         row->setText(DurationColumn, FormatDuration(track.duration));
         const QColor tint = RowTint(Listbox1->indexOfTopLevelItem(row));
         for (int column = EnabledColumn; column <= DurationColumn; ++column)

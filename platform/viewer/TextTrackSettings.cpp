@@ -1,79 +1,79 @@
 #include "platform/viewer/TextTrackSettings.h"
 
 #include "common/LeadingNumber.h"
+#include "platform/scripts/TextTrackItems.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 
 namespace {
 
-// Positions and sizes are 16.16 fixed-point numbers in the track header.
-constexpr double kLargestFixed = 32767;
-// Larger text than any movie picture; bounds the cost of drawing a glyph.
-constexpr double kLargestTextSize = 1000;
+using enum TextTrackItem;
 
 // Apply sends a positive number exactly as it was typed, blanks included.
-double Number(const QStringList &settings, int item, double low, double high)
+double Number(const QStringList &settings, TextTrackItem item)
 {
-    const double value = LeadingNumber(settings.value(item).trimmed());
+    const TextTrackItemInfo &info = InfoOf(item);
+    const double value = LeadingNumber(settings.value(int(item)).trimmed());
     if (!std::isfinite(value))
-        return value > 0 ? high : low;
-    return std::clamp(value, low, high);
+        return value > 0 ? info.high : info.low;
+    return std::clamp(value, info.low, info.high);
 }
 
-bool Flag(const QStringList &settings, int item)
+bool Flag(const QStringList &settings, TextTrackItem item)
 {
-    return LeadingNumber(settings.value(item)) == 1;
+    return LeadingNumber(settings.value(int(item))) == 1;
 }
 
-Rgb16 Colour(const QStringList &settings, int firstItem)
+Rgb16 Colour(const QStringList &settings, TextTrackItem red)
 {
-    auto component = [&](int item) { return quint16(Number(settings, item, 0, 65535)); };
-    return {component(firstItem), component(firstItem + 1), component(firstItem + 2)};
+    auto component = [&](int offset) { return quint16(Number(settings, TextTrackItem(int(red) + offset))); };
+    return {component(0), component(1), component(2)};
 }
 
 int32_t JustificationForAlignment(int code)
 {
-    switch (code) {
-    case 2:
+    switch (AlignmentCode(code)) {
+    case AlignmentCode::Center:
         return TextJustification::Centre;
-    case 3:
+    case AlignmentCode::Right:
         return TextJustification::Right;
-    default:
-        return TextJustification::Left;
+    case AlignmentCode::Left:
+        break;
     }
+    return TextJustification::Left;
 }
 
-}
+} // namespace
 
 void ApplyTextTrackSettings(const QStringList &settings, TextTrackProperties &properties)
 {
-    const QString font = settings.value(1);
+    const QString font = settings.value(int(Font));
     if (!font.trimmed().isEmpty())
         properties.fontName = font;
-    properties.keyed = Flag(settings, 2);
-    properties.dropShadow = Flag(settings, 3);
-    properties.shadowOffsetX = int16_t(Number(settings, 4, INT16_MIN, INT16_MAX));
-    properties.shadowOffsetY = int16_t(Number(settings, 5, INT16_MIN, INT16_MAX));
+    properties.keyed = Flag(settings, Keyed);
+    properties.dropShadow = Flag(settings, Shadow);
+    properties.shadowOffsetX = int16_t(Number(settings, ShadowOffsetX));
+    properties.shadowOffsetY = int16_t(Number(settings, ShadowOffsetY));
     // The editor's 0 to 255 becomes the file's 0 to 256.
-    properties.shadowOpacity = uint16_t(std::lround(Number(settings, 6, 0, 255) * 256 / 255));
-    properties.justification = JustificationForAlignment(int(Number(settings, 7, 0, 4)));
-    properties.matrix = TrackMatrix::Translation(Number(settings, 8, -kLargestFixed, kLargestFixed),
-                                                 Number(settings, 9, -kLargestFixed, kLargestFixed));
-    properties.highlight = Colour(settings, 10);
-    properties.foreground = Colour(settings, 13);
-    properties.background = Colour(settings, 16);
-    properties.textSize = uint16_t(Number(settings, 19, 1, kLargestTextSize));
+    properties.shadowOpacity = uint16_t(std::lround(Number(settings, ShadowTransparency) * 256 / 255));
+    properties.justification = JustificationForAlignment(int(Number(settings, Alignment)));
+    properties.matrix = TrackMatrix::Translation(Number(settings, Left), Number(settings, Top));
+    properties.highlight = Colour(settings, HighlightRed);
+    properties.foreground = Colour(settings, ForegroundRed);
+    properties.background = Colour(settings, BackgroundRed);
+    properties.textSize = uint16_t(Number(settings, TextSize));
     // A size of 0 would hide the track: the box keeps its size then.
-    const double width = Number(settings, 20, 0, kLargestFixed);
-    const double height = Number(settings, 21, 0, kLargestFixed);
+    const double width = Number(settings, Width);
+    const double height = Number(settings, Height);
     if (width > 0)
         properties.width = width;
     if (height > 0)
         properties.height = height;
-    properties.opColor = OpColorForTransparency(int(Number(settings, 22, 0, 100)));
-    properties.graphicsMode = GraphicsModeForTransferCode(int(Number(settings, 23, 0, 10)));
+    properties.opColor = OpColorForTransparency(int(Number(settings, Transparency)));
+    properties.graphicsMode = GraphicsModeForTransferCode(int(Number(settings, TransferMode)));
 }
 
 int TrackNumberFromText(const QString &text)

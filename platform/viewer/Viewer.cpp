@@ -1,6 +1,7 @@
 #include "platform/viewer/Viewer.h"
 
 #include "platform/movie/EditableMovie.h"
+#include "platform/scripts/TextTrackItems.h"
 #include "platform/viewer/MovieWindow.h"
 #include "platform/viewer/TextTrackSettings.h"
 #include "platform/viewer/TrackTypes.h"
@@ -104,7 +105,7 @@ void Viewer::EditTextTrack(int track, const MovieEdit &edit)
 
 void Viewer::ApplyTextSettings(const QStringList &settings)
 {
-    const int track = TrackNumberFromText(settings.value(0));
+    const int track = TrackNumberFromText(settings.value(int(TextTrackItem::Track)));
     MovieWindow *front = FrontWindow();
     if (!front || !front->Movie().Track(track).isText)
         return;

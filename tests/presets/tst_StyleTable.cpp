@@ -69,7 +69,7 @@ private slots:
             if (setting.menu != nullptr)
                 QVERIFY(window.*setting.menu != nullptr);
             if (setting.send != SendRule::Unsent)
-                items.append(setting.item);
+                items.append(int(setting.item));
         }
         std::sort(items.begin(), items.end());
         QList<int> expected;

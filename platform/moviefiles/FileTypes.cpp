@@ -1,4 +1,4 @@
-#include "shell/FileTypes.h"
+#include "platform/moviefiles/FileTypes.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>

@@ -1,4 +1,4 @@
-#include "shell/MovieFiles.h"
+#include "platform/moviefiles/MovieFiles.h"
 
 #include <cmath>
 
