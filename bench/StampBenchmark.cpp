@@ -8,13 +8,15 @@
 //
 // Two movies are made in a temporary folder at start: a 2-hour H.264 movie,
 // whose header is several MB, and a 1 GiB movie of raw video. A third part
-// lists the tracks of a movie with 800 tracks.
+// lists the tracks of a movie with 800 tracks; a fourth stamps two small
+// movies ten times in a row each.
 //
 // Usage: tambrelix-bench-stamp [RUNS]   (default: 5)
 
 #include "bench/BenchMovies.h"
 #include "platform/movie/EditableMovie.h"
 #include "platform/movie/FileMovieSource.h"
+#include "platform/movie/FourCC.h"
 #include "platform/movie/InPlaceSaver.h"
 #include "platform/movie/MovieEditor.h"
 #include "platform/movie/MovieReader.h"
@@ -243,6 +245,58 @@ bool BenchManyTracks(const QDir &dir, const QString &movie, int runs)
     return true;
 }
 
+
+// Ten stamps in a row on one movie, as batch runs stamp it again and again:
+// how often its header still comes before its media, and how much the file
+// grows beside the text samples and the growth of its header.
+bool BenchTenStamps(const QString &title, const QString &movie)
+{
+    const auto header = [&](int &tracks, uint64_t &offset) {
+        FileMovieSource source(movie);
+        const MovieDocument document = ReadMovieDocument(source);
+        tracks = int(document.Tracks().size());
+        offset = document.LiveMoov().offset;
+        const TopLevelBox *media = document.Layout().First(FourCC("mdat"));
+        return std::pair(document.LiveMoov().size, media && offset < media->offset);
+    };
+    int tracks = 0;
+    uint64_t offset = 0;
+    const qint64 size = QFileInfo(movie).size();
+    const uint64_t firstHeader = header(tracks, offset).first;
+    const int originalTracks = tracks;
+    int headerFirst = 0;
+    uint64_t lastHeader = firstHeader;
+    for (int stamp = 0; stamp < 10; ++stamp) {
+        EditableMovie editable;
+        if (!editable.Open(movie)
+            || !editable.AddTextTrack("Benchmark stamp", DefaultTextTrackProperties(editable.PictureSize()))
+            || !editable.Save())
+            return false;
+        const auto [bytes, first] = header(tracks, offset);
+        lastHeader = bytes;
+        headerFirst += first ? 1 : 0;
+    }
+    // The text samples, each in a media box of its own.
+    FileMovieSource source(movie);
+    const MovieDocument document = ReadMovieDocument(source);
+    uint64_t samples = 0;
+    for (int number = originalTracks + 1; number <= tracks; ++number)
+        if (const Box *stsz = document.Trak(number).Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl"), FourCC("stsz")}))
+            for (const uint32_t sample : ReadSampleSizes(*stsz))
+                samples += sample + 8;
+    const qint64 growth = QFileInfo(movie).size() - size;
+    out << QStringLiteral("%1, 10 stamps in a row: header first after %2 of 10; grew %3 bytes = text samples %4 + "
+                          "header growth %5 + %6 more (the header: %7 bytes at first)")
+               .arg(title)
+               .arg(headerFirst)
+               .arg(growth)
+               .arg(samples)
+               .arg(lastHeader - firstHeader)
+               .arg(growth - qint64(samples) - qint64(lastHeader - firstHeader))
+               .arg(firstHeader)
+        << Qt::endl;
+    return true;
+}
 }
 
 int main(int argc, char *argv[])
@@ -264,6 +318,17 @@ int main(int argc, char *argv[])
     if (!BenchManyTracks(folder, twoHours, runs))
         return 1;
     QFile::remove(twoHours);
+
+    // A 2-minute movie with room after its header, as writers leave for later
+    // edits, and the same with its header at the end.
+    const QString padded = folder.filePath("padded.mov");
+    const QString atTheEnd = folder.filePath("header-at-the-end.mov");
+    const QStringList twoMinutes{"-f", "lavfi", "-i", "color=size=32x32:rate=25", "-t", "120", "-c:v", "libx264",
+                                 "-preset", "ultrafast"};
+    if (!RunFfmpeg(twoMinutes + QStringList{"-moov_size", "40000", padded})
+        || !BenchTenStamps("2-minute movie with room after its header", padded) || !RunFfmpeg(twoMinutes + QStringList{atTheEnd})
+        || !BenchTenStamps("2-minute movie with its header at the end", atTheEnd))
+        return 1;
 
     const QString gib = folder.filePath("one-gib.mov");
     out << "Making a 1 GiB movie of raw video..." << Qt::endl;

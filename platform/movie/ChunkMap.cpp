@@ -12,30 +12,6 @@ namespace {
 
 const MovieError kDamaged("a track's sample tables are damaged");
 
-// Whether the track's media lies in this file: none of its data references
-// names another file. A reference not marked self-contained that names no
-// file is read from this one, as readers do.
-bool MediaInThisFile(const Box &trak)
-{
-    const Box *dref = trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("dinf"), FourCC("dref")});
-    if (!dref)
-        return true;
-    ByteReader reader(dref->payload);
-    reader.Skip(4);
-    const uint32_t count = reader.U32();
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t size = reader.U32();
-        reader.Skip(4); // type
-        const uint32_t flags = reader.U32();
-        if (size < 12)
-            throw kDamaged;
-        if (!(flags & 1) && size > 12)
-            return false;
-        reader.Skip(size - 12);
-    }
-    return true;
-}
-
 bool IsSampleTablePart(uint32_t type)
 {
     return type == FourCC("stco") || type == FourCC("co64") || type == FourCC("stsc") || type == FourCC("stsz")
@@ -84,8 +60,8 @@ ChunkMap ChunkMap::Of(const Box &moov, const TopLevelLayout &layout)
             continue;
         const Box *stbl = trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")});
         RequireTablesInPlace(trak, stbl);
-        if (!MediaInThisFile(trak))
-            continue;
+        // Every chunk is taken to lie in this file, whatever the track's
+        // data reference says: readers read it from here, as a save must.
         const Box *offsetsBox = stbl ? stbl->Child(FourCC("stco")) : nullptr;
         if (stbl && !offsetsBox)
             offsetsBox = stbl->Child(FourCC("co64"));

@@ -129,11 +129,34 @@ void MovieDocument::PictureSize(int &width, int &height) const
 
 namespace {
 
-// A tail longer than this is not what a save of ours leaves when it is cut
-// short: its append is a small mdat and a header.
-constexpr uint64_t kMaximumTornTail = 600ull << 20;
+// The most a save appends in one write: a header of the largest size read,
+// after the new text samples.
+constexpr uint64_t kLargestAppend = 600ull << 20;
 // Zero bytes too few for a 'free' box are cut.
 constexpr uint64_t kSmallestFreeBox = 8;
+
+// Whether `start` can be the first bytes of a box a save appends: a 'free',
+// 'moov' or 'mdat' box of a size no append reaches, which runs past the
+// `length` bytes the file still holds.
+bool BeginsAnAppendedBox(std::span<const uint8_t> start, uint64_t length)
+{
+    if (start.size() < 4)
+        return false;
+    ByteReader reader(start);
+    uint64_t size = reader.U32();
+    const auto typeBytes = start.subspan(4, std::min<size_t>(start.size() - 4, 4));
+    static constexpr const char *kAppendedTypes[] = {"free", "moov", "mdat"};
+    const bool ours = std::any_of(std::begin(kAppendedTypes), std::end(kAppendedTypes), [&](const char *type) {
+        return std::equal(typeBytes.begin(), typeBytes.end(), type);
+    });
+    if (!ours)
+        return false;
+    if (size == 1 && start.size() >= 16) {
+        reader.Skip(4);
+        size = reader.U64();
+    }
+    return size == 1 || (size > length && size <= kLargestAppend);
+}
 
 }
 
@@ -144,9 +167,20 @@ const ChunkMap &MovieDocument::Chunks() const
     return *chunks_;
 }
 
+bool MovieDocument::EndsInTornSave() const
+{
+    return layout_.tail == FileTail::CutBox
+           && BeginsAnAppendedBox(layout_.tailStart, fileSize_ - layout_.tailOffset);
+}
+
+bool MovieDocument::EndsInForeignBytes() const
+{
+    return (layout_.tail == FileTail::CutBox || layout_.tail == FileTail::NotABox) && !EndsInTornSave();
+}
+
 uint64_t MovieDocument::KeptSize() const
 {
-    const bool cut = layout_.tail == FileTail::CutBox || layout_.tail == FileTail::NotABox
+    const bool cut = EndsInTornSave()
                      || (layout_.tail == FileTail::Zeros && fileSize_ - layout_.tailOffset < kSmallestFreeBox);
     return cut ? layout_.tailOffset : fileSize_;
 }
@@ -173,14 +207,11 @@ std::string MovieDocument::InPlaceRefusal() const
     } catch (const MovieError &error) {
         return error.what();
     }
-    // What follows the last whole box is the remains of a save of ours that
-    // was cut short only when the live header lies before it and no media
-    // lies in it; anything else was cut by another cause.
-    if (layout_.tail == FileTail::CutBox || layout_.tail == FileTail::NotABox) {
-        if (chunksEnd > layout_.tailOffset || fileSize_ - layout_.tailOffset > kMaximumTornTail)
-            return layout_.tail == FileTail::CutBox ? "the file is incomplete: it ends in the middle of a box"
-                                                    : "it ends in bytes that belong to no box";
-    }
+    // Media in what follows the last whole box means the file was cut
+    // short, not a save of ours nor bytes another program added.
+    if ((layout_.tail == FileTail::CutBox || layout_.tail == FileTail::NotABox) && chunksEnd > layout_.tailOffset)
+        return layout_.tail == FileTail::CutBox ? "the file is incomplete: it ends in the middle of a box"
+                                                : "it ends in bytes that belong to no box";
     if (chunksEnd > fileSize_)
         return "its media lies partly past the end of the file, as in a recording that was cut short";
     return {};

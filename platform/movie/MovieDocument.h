@@ -71,6 +71,10 @@ public:
     // The size the file has once a save has cut what follows its last whole
     // box: a tail left by a save that was cut short, or a few zero bytes.
     uint64_t KeptSize() const;
+    // Whether the file ends in bytes after its last box that are neither
+    // zeros nor left by a save of ours: they are kept, and a save may write
+    // nothing after them.
+    bool EndsInForeignBytes() const;
 
     // Track numbers count from 1 in file order; each throws MovieError for a
     // number that names no track.
@@ -99,6 +103,9 @@ private:
     void RefreshTracks();
     // Reads where the file's top-level boxes and its headers lie.
     void ReadLayout(MovieSource &source);
+    // Whether what follows the last whole box is the beginning of what a
+    // save of ours appends, cut short.
+    bool EndsInTornSave() const;
 
     TopLevelLayout layout_;
     uint64_t fileSize_ = 0;

@@ -84,18 +84,44 @@ BoxReplacements NewTables(const MovieDocument &document, const std::map<uint32_t
     return replacements;
 }
 
-// The first free box, in file order, that can take a header of `size` bytes
-// with room to spare for a 'free' box or none at all, and holds no media.
-const TopLevelBox *RoomFor(uint64_t size, const MovieDocument &document)
+// Neighbouring free boxes that hold no media: space a new header can go
+// into once they are one 'free' box.
+struct FreeRun
 {
+    uint64_t offset = 0;
+    uint64_t size = 0;
+    bool oneBox = true; // one box with an 8-byte header: nothing to merge
+};
+
+std::vector<FreeRun> FreeRuns(const MovieDocument &document)
+{
+    std::vector<FreeRun> runs;
+    bool open = false;
     for (const TopLevelBox &box : document.Layout().boxes) {
-        if (!IsFreeSpace(box.type) || box.sizeToEnd || box.headerSize != 8
-            || box.offset + box.size > document.KeptSize())
-            continue;
-        if ((box.size == size || box.size >= size + 8) && !document.Chunks().Overlaps(box.offset, box.offset + box.size))
-            return &box;
+        const bool usable = IsFreeSpace(box.type) && !box.sizeToEnd && box.size <= UINT32_MAX
+                            && box.offset + box.size <= document.KeptSize()
+                            && !document.Chunks().Overlaps(box.offset, box.offset + box.size);
+        if (usable && open && runs.back().size + box.size <= UINT32_MAX) {
+            runs.back().size += box.size;
+            runs.back().oneBox = false;
+        } else if (usable) {
+            runs.push_back({box.offset, box.size, box.headerSize == 8});
+        }
+        open = usable;
     }
-    return nullptr;
+    return runs;
+}
+
+// Whether `size` bytes fit into free space of `room` bytes with what is
+// left over a 'free' box, or nothing.
+bool Holds(uint64_t room, uint64_t size)
+{
+    return room == size || room >= size + 8;
+}
+
+uint64_t MdatBoxSize(size_t payload)
+{
+    return payload == 0 ? 0 : payload + (payload + 8 > UINT32_MAX ? 16 : 8);
 }
 
 class Planner
@@ -153,16 +179,41 @@ SavePlan Planner::Plan()
     if (!ends.empty())
         plan_.phases.push_back(std::move(ends));
 
-    // The new samples go into a new mdat at the end.
+    // The new samples go into a new mdat at the end, and the new header
+    // into the first free space that holds it, or else after them. Where
+    // bytes of another program end the file, nothing may follow them: the
+    // samples go at the end of that free space too.
+    const bool mayAppend = !document_.EndsInForeignBytes();
     Bytes mdatPayload;
-    plan_.newSampleTables = PlaceSamples(document_, plan_.keptSize, mdatPayload);
-    std::vector<PlannedWrite> newBytes;
+    BoxReplacements replacements;
+    uint64_t size = 0;
+    const auto placeSamplesAt = [&](uint64_t offset) {
+        mdatPayload.clear();
+        plan_.newSampleTables = PlaceSamples(document_, offset, mdatPayload);
+        replacements = NewTables(document_, plan_.newSampleTables);
+        size = BoxSize(document_.Moov(), &replacements);
+    };
+    placeSamplesAt(plan_.keptSize);
+    const uint64_t mdatSize = MdatBoxSize(mdatPayload.size());
+    const uint64_t samplesInRoom = mayAppend ? 0 : mdatSize;
+    const std::vector<FreeRun> runs = FreeRuns(document_);
+    const FreeRun *room = nullptr;
+    for (const FreeRun &run : runs) {
+        if (run.size < samplesInRoom)
+            continue;
+        if (samplesInRoom > 0)
+            placeSamplesAt(run.offset + run.size - samplesInRoom);
+        if (Holds(run.size, size + samplesInRoom)) {
+            room = &run;
+            break;
+        }
+    }
+    if (!room && !mayAppend)
+        throw MovieError("bytes of another program follow its last box, and the change would have to be written "
+                         "after them; the file was not changed");
     Bytes appended;
     if (!mdatPayload.empty())
         AppendBox(appended, Box::Leaf(FourCC("mdat"), std::move(mdatPayload)));
-    const BoxReplacements replacements = NewTables(document_, plan_.newSampleTables);
-    const uint64_t size = BoxSize(document_.Moov(), &replacements);
-    const TopLevelBox *room = RoomFor(size, document_);
     // Written straight after the samples when it is appended.
     Bytes separate;
     Bytes &header = room ? separate : appended;
@@ -192,22 +243,43 @@ SavePlan Planner::Plan()
     // Written into free space typed 'free', then retyped 'moov', then the
     // old one retired. Readers take the first 'moov' of the file, which is
     // whole at every moment: the old one, or the new one once it comes first.
-    const uint64_t at = room->offset;
-    if (!appended.empty())
-        newBytes.push_back(Write(plan_.keptSize, std::move(appended)));
-    if (room->size > size)
-        newBytes.push_back(Write(at + size, BoxHeader(uint32_t(room->size - size), FourCC("free"))));
+    // Free space right after the live header takes the new one at its far
+    // end, so that the rest of it and the retired header become one run.
+    const bool farEnd = samplesInRoom == 0 && room->offset == live.offset + live.size && room->size > size;
+    const uint64_t at = farEnd ? room->offset + room->size - size : room->offset;
+    // Neighbouring free boxes first become one, whose inside the writes
+    // below then fill: before and after, readers walk past free space.
+    if (!room->oneBox)
+        plan_.phases.push_back({Write(room->offset, BoxHeader(uint32_t(room->size), FourCC("free")))});
+    std::vector<PlannedWrite> newBytes;
     const Bytes typedFree = BoxHeader(uint32_t(size), FourCC("free"));
-    if (room->size > size) {
-        // The header that shortens the free box goes last, once what it
-        // makes reachable is on disk.
-        newBytes.push_back(Write(at + 8, Bytes(header.begin() + 8, header.end())));
-        plan_.phases.push_back(std::move(newBytes));
-        plan_.phases.push_back({Write(at, typedFree)});
-    } else {
+    if (farEnd) {
+        // Written whole inside the free box, which then ends where it begins.
         std::copy(typedFree.begin(), typedFree.end(), header.begin());
+        if (!appended.empty())
+            newBytes.push_back(Write(plan_.keptSize, std::move(appended)));
         newBytes.push_back(Write(at, std::move(header)));
         plan_.phases.push_back(std::move(newBytes));
+        plan_.phases.push_back({Write(room->offset, BoxHeader(uint32_t(at - room->offset), FourCC("free")))});
+    } else {
+        uint64_t spaceEnd = room->offset + room->size;
+        if (!appended.empty()) {
+            spaceEnd -= samplesInRoom;
+            newBytes.push_back(Write(samplesInRoom > 0 ? spaceEnd : plan_.keptSize, std::move(appended)));
+        }
+        if (spaceEnd > at + size)
+            newBytes.push_back(Write(at + size, BoxHeader(uint32_t(spaceEnd - at - size), FourCC("free"))));
+        if (room->size > size) {
+            // The header that shortens the free box goes last, once what it
+            // makes reachable is on disk.
+            newBytes.push_back(Write(at + 8, Bytes(header.begin() + 8, header.end())));
+            plan_.phases.push_back(std::move(newBytes));
+            plan_.phases.push_back({Write(at, typedFree)});
+        } else {
+            std::copy(typedFree.begin(), typedFree.end(), header.begin());
+            newBytes.push_back(Write(at, std::move(header)));
+            plan_.phases.push_back(std::move(newBytes));
+        }
     }
     plan_.phases.push_back({Write(at + 4, BigEndian(FourCC("moov")))});
     const bool comesFirst = at < live.offset;

@@ -306,6 +306,7 @@ TextSample ReadTextSample(std::span<const uint8_t> bytes)
         if (box.type == FourCC("drpo") && box.payload.size() >= 4) {
             sample.shadowOffsetX = fields.S16();
             sample.shadowOffsetY = fields.S16();
+            sample.shadowBoxes = true;
         } else if (box.type == FourCC("drpt") && box.payload.size() >= 2) {
             sample.shadowOpacity = fields.U16();
         } else if (box.type == FourCC("hclr") && box.payload.size() >= 6) {
@@ -330,13 +331,15 @@ Bytes WriteTextSample(const TextSample &sample, TextLayout layout)
     // 3GPP text is UTF-8 unless it begins with a byte order mark.
     if (layout == TextLayout::QuickTime)
         AppendBox(bytes, Box::Leaf(FourCC("encd"), Bytes{0, 0, 1, 0}));
-    Bytes drpo;
-    ByteWriter(drpo).S16(sample.shadowOffsetX);
-    ByteWriter(drpo).S16(sample.shadowOffsetY);
-    AppendBox(bytes, Box::Leaf(FourCC("drpo"), drpo));
-    Bytes drpt;
-    ByteWriter(drpt).U16(sample.shadowOpacity);
-    AppendBox(bytes, Box::Leaf(FourCC("drpt"), drpt));
+    if (layout == TextLayout::QuickTime || sample.shadowBoxes) {
+        Bytes drpo;
+        ByteWriter(drpo).S16(sample.shadowOffsetX);
+        ByteWriter(drpo).S16(sample.shadowOffsetY);
+        AppendBox(bytes, Box::Leaf(FourCC("drpo"), drpo));
+        Bytes drpt;
+        ByteWriter(drpt).U16(sample.shadowOpacity);
+        AppendBox(bytes, Box::Leaf(FourCC("drpt"), drpt));
+    }
     Bytes hclr;
     ByteWriter hclrWriter(hclr);
     if (layout == TextLayout::ThreeGpp)

@@ -15,6 +15,11 @@ constexpr uint32_t KeyedText = 0x4000;
 // 3GPP timed text: players show the samples without being asked to.
 constexpr uint32_t SomeSamplesForced = 0x40000000;
 constexpr uint32_t AllSamplesForced = 0x80000000;
+// What a 3GPP description may hold: scrolling in and out and its direction,
+// continuous karaoke, vertical text, a filled text box, and the two bits
+// above. The QuickTime bits are reserved there.
+constexpr uint32_t ThreeGpp = 0x00000020 | 0x00000040 | 0x00000180 | 0x00000800 | 0x00020000 | 0x00040000
+                              | SomeSamplesForced | AllSamplesForced;
 }
 
 // The two layouts of a text sample description. QuickTime's 'text' entry
@@ -69,6 +74,9 @@ struct TextSample
     std::string text;
     int16_t shadowOffsetX = 1, shadowOffsetY = 1; // drpo
     uint16_t shadowOpacity = 128;                 // drpt
+    // Whether it holds a drpo box: in 3GPP samples, whose description has
+    // no place for it, that is what turns the shadow on.
+    bool shadowBoxes = false;
     Rgb16 highlight{65535, 65535, 0};             // hclr
     std::vector<Box> otherBoxes; // kept as they were, in their order
 };
@@ -77,6 +85,6 @@ struct TextSample
 // 8-bit ones with alpha in 3GPP samples; each is read by its size.
 TextSample ReadTextSample(std::span<const uint8_t> bytes);
 // Writes the text, then for QuickTime encd (UTF-8), drpo, drpt and hclr; for
-// 3GPP drpo and drpt (which its readers pass over) and hclr; then the other
-// boxes.
+// 3GPP drpo and drpt (which its readers pass over) only with `shadowBoxes`,
+// and hclr; then the other boxes.
 Bytes WriteTextSample(const TextSample &sample, TextLayout layout);

@@ -92,15 +92,21 @@ int8_t VerticalJustification(const TextTrackProperties &p, double pictureHeight)
 }
 
 // The sample description
+// 3GPP text keeps its shadow in its sample and its keying in its background
+// alpha; it has no anti-aliasing.
 TextDescription ToDescription(const TextTrackProperties &p, TextDescription d, double pictureHeight)
 {
-    d.displayFlags &= ~(DisplayFlags::DropShadow | DisplayFlags::KeyedText | DisplayFlags::AntiAlias);
-    if (p.dropShadow)
-        d.displayFlags |= DisplayFlags::DropShadow;
-    if (p.keyed)
-        d.displayFlags |= DisplayFlags::KeyedText;
-    if (p.antiAlias)
-        d.displayFlags |= DisplayFlags::AntiAlias;
+    if (d.layout == TextLayout::ThreeGpp) {
+        d.displayFlags &= DisplayFlags::ThreeGpp;
+    } else {
+        d.displayFlags &= ~(DisplayFlags::DropShadow | DisplayFlags::KeyedText | DisplayFlags::AntiAlias);
+        if (p.dropShadow)
+            d.displayFlags |= DisplayFlags::DropShadow;
+        if (p.keyed)
+            d.displayFlags |= DisplayFlags::KeyedText;
+        if (p.antiAlias)
+            d.displayFlags |= DisplayFlags::AntiAlias;
+    }
     d.justification = p.justification;
     d.background = p.background;
     d.boxTop = 0;
@@ -123,9 +129,10 @@ TextDescription ToDescription(const TextTrackProperties &p, TextDescription d, d
 void FromDescription(const TextDescription &d, TextTrackProperties &p)
 {
     p.fontName = QString::fromUtf8(d.fontName.data(), qsizetype(d.fontName.size()));
-    p.keyed = d.displayFlags & DisplayFlags::KeyedText;
-    p.dropShadow = d.displayFlags & DisplayFlags::DropShadow;
-    p.antiAlias = d.displayFlags & DisplayFlags::AntiAlias;
+    const bool quickTime = d.layout == TextLayout::QuickTime;
+    p.keyed = quickTime && (d.displayFlags & DisplayFlags::KeyedText);
+    p.dropShadow = quickTime && (d.displayFlags & DisplayFlags::DropShadow);
+    p.antiAlias = quickTime && (d.displayFlags & DisplayFlags::AntiAlias);
     p.justification = d.justification;
     p.background = d.background;
     p.foreground = d.foreground;
@@ -135,7 +142,7 @@ void FromDescription(const TextDescription &d, TextTrackProperties &p)
         // A clear background is what keying shows; see-through text is the
         // blend mode at that transparency. A media header's graphics mode,
         // where the track has one, is read after this and holds.
-        p.keyed = p.keyed || d.backgroundAlpha == 0;
+        p.keyed = d.backgroundAlpha == 0;
         if (d.foregroundAlpha < 255) {
             p.graphicsMode = GraphicsMode::Blend;
             p.opColor = {To16Bit(d.foregroundAlpha), To16Bit(d.foregroundAlpha), To16Bit(d.foregroundAlpha)};
@@ -153,13 +160,16 @@ Bytes ToSample(const TextTrackProperties &p, TextSample sample, bool replaceText
     sample.shadowOffsetX = p.shadowOffsetX;
     sample.shadowOffsetY = p.shadowOffsetY;
     sample.shadowOpacity = p.shadowOpacity;
+    sample.shadowBoxes = p.dropShadow;
     sample.highlight = p.highlight;
     return WriteTextSample(sample, layout);
 }
 
-void FromSample(const TextSample &sample, TextTrackProperties &p)
+void FromSample(const TextSample &sample, TextLayout layout, TextTrackProperties &p)
 {
     p.text = QString::fromUtf8(sample.text.data(), qsizetype(sample.text.size()));
+    if (layout == TextLayout::ThreeGpp)
+        p.dropShadow = sample.shadowBoxes;
     p.shadowOffsetX = sample.shadowOffsetX;
     p.shadowOffsetY = sample.shadowOffsetY;
     p.shadowOpacity = sample.shadowOpacity;
@@ -221,12 +231,13 @@ TextTrackProperties ReadTextTrackProperties(const Box &trak, std::span<const uin
 {
     TextTrackProperties p;
     FromTrackHeader(ReadTrackHeader(trak.Required({FourCC("tkhd")}, "track header")), p);
-    FromDescription(ReadTextDescription(trak.Required({FourCC("mdia"), FourCC("minf"), FourCC("stbl"), FourCC("stsd")}, "sample description")),
-                    p);
+    const TextDescription description =
+        ReadTextDescription(trak.Required({FourCC("mdia"), FourCC("minf"), FourCC("stbl"), FourCC("stsd")}, "sample description"));
+    FromDescription(description, p);
     if (const Box *gmin = trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("gmhd"), FourCC("gmin")}))
         FromGraphicsModeInfo(*gmin, p);
     if (!firstSample.empty())
-        FromSample(ReadTextSample(firstSample), p);
+        FromSample(ReadTextSample(firstSample), description.layout, p);
     return p;
 }
 

@@ -69,7 +69,15 @@ TopLevelLayout ScanTopLevel(MovieSource &source)
         if (layout.boxes.empty())
             throw kNotAMovie;
         layout.tailOffset = offset;
-        layout.tail = OnlyZerosFrom(source, offset) ? FileTail::Zeros : kind;
+        layout.tailStart.resize(size_t(std::min<uint64_t>(fileSize - offset, 16)));
+        source.ReadAt(offset, layout.tailStart);
+        // Zeros, or zeros whose 'free' header a save began to write: the size
+        // of the rest, before the type.
+        const auto &start = layout.tailStart;
+        const bool sizeOfTheRest = start.size() >= 8
+                                   && (uint64_t(start[0]) << 24 | start[1] << 16 | start[2] << 8 | start[3])
+                                          == fileSize - offset;
+        layout.tail = OnlyZerosFrom(source, sizeOfTheRest ? offset + 4 : offset) ? FileTail::Zeros : kind;
         layout.truncated = layout.tail == FileTail::CutBox;
     };
     while (offset < fileSize) {

@@ -31,6 +31,7 @@ struct TopLevelLayout
     bool truncated = false;
     FileTail tail = FileTail::None;
     uint64_t tailOffset = 0; // where the whole boxes end, with a tail
+    std::vector<uint8_t> tailStart; // its first bytes, up to a box header's 16
 
     const TopLevelBox *First(uint32_t type) const;
     bool Has(uint32_t type) const { return First(type) != nullptr; }

@@ -422,6 +422,7 @@ private slots:
         sample.text = "Stamp \xc3\xa9";
         sample.shadowOffsetX = -3;
         sample.shadowOpacity = 256;
+        sample.shadowBoxes = true;
         sample.highlight = {0x1100, 0x2200, 0x3300};
         sample.otherBoxes.push_back(Box::Leaf(FourCC("styl"), Raw({0})));
         const Bytes bytes = WriteTextSample(sample, layout);

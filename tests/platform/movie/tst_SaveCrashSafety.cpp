@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTest>
+#include <QtEndian>
 
 #include <sys/resource.h>
 
@@ -78,7 +79,29 @@ enum class Layout {
     OpenEnded,        // the last box, stored with size 0, is given its size first
     RoomAfterHeader,  // the new header goes into the free space after the old one
     TrailingZeros,    // zero bytes after the last box become a 'free' box first
+    MergedFreeSpace,  // the new header goes into small free boxes made one first
+    BeforeATrailer,   // the same with another program's bytes at the end: the
+                      // samples go into the free space too
 };
+
+// Bytes another program put after the last box, which every save keeps.
+const QByteArray kTrailer = QByteArray("device trailer ").repeated(70);
+
+// The room after a front header as 'free' and 'skip' boxes of 400 bytes,
+// none of which holds a header.
+QByteArray SplitFreeSpace(QByteArray bytes)
+{
+    const qint64 room = bytes.indexOf("free") - 4;
+    const qint64 end = room + qFromBigEndian<quint32>(bytes.constData() + room);
+    for (qint64 offset = room; offset < end; offset += 400) {
+        const quint32 size = end - offset < 800 ? quint32(end - offset) : 400;
+        qToBigEndian(size, bytes.data() + offset);
+        bytes.replace(offset + 4, 4, (offset - room) / 400 % 2 ? "skip" : "free");
+        if (size != 400)
+            break;
+    }
+    return bytes;
+}
 
 QString CopyWithLayout(const QTemporaryDir &dir, Layout layout)
 {
@@ -90,6 +113,12 @@ QString CopyWithLayout(const QTemporaryDir &dir, Layout layout)
     case Layout::TrailingZeros: {
         const QString path = Copy(dir, "h264_aac.mov");
         WriteAll(path, ReadAll(path) + QByteArray(100, '\0'));
+        return path;
+    }
+    case Layout::MergedFreeSpace:
+    case Layout::BeforeATrailer: {
+        const QString path = Copy(dir, "padded_faststart.mov");
+        WriteAll(path, SplitFreeSpace(ReadAll(path)) + (layout == Layout::BeforeATrailer ? kTrailer : QByteArray()));
         return path;
     }
     case Layout::OpenEnded:
@@ -131,14 +160,20 @@ class TestSaveCrashSafety : public QObject
         return streamsOfFile[key] = StreamMd5s(path);
     }
 
-    // The number of steps of a whole save of `fixture`.
-    int StepsOfASave(const QString &path)
+    // The number of steps of a whole save of `fixture`; whether its header
+    // went before the media.
+    int StepsOfASave(const QString &path, bool &headerFirst)
     {
         const QByteArray original = ReadAll(path);
         FailingWriter counter(path, -1, Failure::Before, false);
         EditableMovie movie;
         if (!AddText(movie, path, counter))
             qFatal("%s", qPrintable(movie.ErrorString()));
+        const QByteArray saved = ReadAll(path);
+        qint64 offset = 0;
+        while (saved.mid(offset + 4, 4) != "moov" && saved.mid(offset + 4, 4) != "mdat")
+            offset += qFromBigEndian<quint32>(saved.constData() + offset);
+        headerFirst = saved.mid(offset + 4, 4) == "moov";
         WriteAll(path, original);
         return counter.steps;
     }
@@ -153,6 +188,8 @@ private slots:
             {Layout::OpenEnded, "last box without size"},
             {Layout::RoomAfterHeader, "room after the header"},
             {Layout::TrailingZeros, "zeros after the last box"},
+            {Layout::MergedFreeSpace, "free boxes made one"},
+            {Layout::BeforeATrailer, "free boxes made one, before a trailer"},
         };
         for (const auto &[layout, file] : layouts) {
             QTest::addRow("%s, before a step", file) << layout << Failure::Before;
@@ -172,8 +209,11 @@ private slots:
         const int before = first.TrackCount();
         const QStringList packets = Streams(path);
         QCOMPARE(packets.size(), before);
-        const int steps = StepsOfASave(path);
+        bool headerFirst = false;
+        const int steps = StepsOfASave(path, headerFirst);
         QVERIFY(steps >= 4);
+        if (layout == Layout::MergedFreeSpace || layout == Layout::BeforeATrailer)
+            QVERIFY(headerFirst);
 
         bool sawOld = false;
         bool sawNew = false;
@@ -199,6 +239,8 @@ private slots:
                 QVERIFY2(!error.contains("unchanged") && error.contains("changed"), qPrintable(error));
             else
                 QVERIFY2(!error.contains("already holds the changed movie"), qPrintable(error));
+            if (layout == Layout::BeforeATrailer)
+                QVERIFY(ReadAll(path).endsWith(kTrailer));
             sawOld = sawOld || tracks == before;
             sawNew = sawNew || tracks > before;
 

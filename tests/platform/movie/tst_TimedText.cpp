@@ -105,16 +105,17 @@ private slots:
         QTest::addColumn<uint8_t>("textAlpha");
         QTest::addColumn<uint8_t>("backgroundAlpha");
         QTest::addColumn<QString>("assAlignment"); // bottom right 3, top right 9
+        QTest::addColumn<bool>("shadow");
 
         // Modes other than the blends draw opaque; transparency is alpha.
         QTest::newRow("MPEG-4, copy mode") << "grey.mp4" << 32.0 << 2 << 40 << false << uint8_t(255) << uint8_t(255)
-                                           << "3";
+                                           << "3" << true;
         QTest::newRow("M4V, blend, keyed") << "grey.m4v" << 0.0 << 3 << 25 << true << uint8_t(191) << uint8_t(0)
-                                           << "9";
+                                           << "9" << false;
         QTest::newRow("3GPP, straight alpha blend") << "grey.3gp" << 30.0 << 8 << 50 << false << uint8_t(127)
-                                                    << uint8_t(127) << "3";
+                                                    << uint8_t(127) << "3" << true;
         QTest::newRow("3GPP2, transparent mode") << "grey.3g2" << 2.0 << 4 << 0 << false << uint8_t(255)
-                                                 << uint8_t(0) << "9";
+                                                 << uint8_t(0) << "9" << false;
     }
 
     void mpeg4FamilyStampsAreTimedTextOtherPlayersShow()
@@ -127,6 +128,7 @@ private slots:
         QFETCH(uint8_t, textAlpha);
         QFETCH(uint8_t, backgroundAlpha);
         QFETCH(QString, assAlignment);
+        QFETCH(bool, shadow);
         const QString path = Copy(dir, fixture);
         const QStringList packets = Packets(path, 2);
 
@@ -136,6 +138,8 @@ private slots:
         style.graphicsMode = GraphicsModeForTransferCode(transferCode);
         style.opColor = OpColorForTransparency(transparency);
         style.keyed = keyed;
+        style.dropShadow = shadow;
+        style.antiAlias = true;
         QVERIFY2(movie.AddTextTrack("Mark", style), qPrintable(movie.ErrorString()));
         QVERIFY2(movie.Save(), qPrintable(movie.ErrorString()));
 
@@ -153,6 +157,9 @@ private slots:
         const QString info =
             Run("mediainfo", {"--Inform=Text;%Format%|%Forced%|%Duration%|%Language%|%Title%", path}).out.trimmed();
         QCOMPARE(info, QString("Timed Text|Yes|2000||"));
+        // Its display flags hold only what 3GPP text defines: shown unasked.
+        const QString details = Run("mediainfo", {"--Details=1", path}).out;
+        QVERIFY2(details.contains(QRegularExpression("displayFlags:\\s+3221225472 \\(0xC0000000\\)")), qPrintable(details));
 
         // The track lists as text and reads back as written, with what 3GPP
         // text cannot hold mapped to what it shows.
@@ -172,10 +179,14 @@ private slots:
         QCOMPARE(read->background, style.background);
         QCOMPARE(read->highlight, style.highlight);
         QCOMPARE(read->keyed, backgroundAlpha == 0);
-        QVERIFY(read->dropShadow);
-        QCOMPARE(read->shadowOffsetX, style.shadowOffsetX);
-        QCOMPARE(read->shadowOffsetY, style.shadowOffsetY);
-        QCOMPARE(read->shadowOpacity, style.shadowOpacity);
+        // The shadow lives in the sample, which holds it only when it is on.
+        QCOMPARE(read->dropShadow, shadow);
+        QVERIFY(!read->antiAlias);
+        if (shadow) {
+            QCOMPARE(read->shadowOffsetX, style.shadowOffsetX);
+            QCOMPARE(read->shadowOffsetY, style.shadowOffsetY);
+            QCOMPARE(read->shadowOpacity, style.shadowOpacity);
+        }
         QCOMPARE(read->matrix, style.matrix);
         QCOMPARE(read->width, style.width);
         QCOMPARE(read->height, style.height);

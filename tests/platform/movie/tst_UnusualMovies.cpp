@@ -89,6 +89,83 @@ private slots:
         QCOMPARE(StreamCount(path), 4);
     }
 
+    // What a save of ours leaves when it is cut short, the beginning of a
+    // box it appends, is cut by the next save, and nothing else.
+    void aSaveCutShortIsCutOffByTheNext_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        const QByteArray header = ReadAll(QStringLiteral(MOVIE_FIXTURES "/h264_aac.mov")).right(1756);
+        QVERIFY(header.mid(4, 4) == "moov");
+        QTest::newRow("header") << header.left(1000);
+        QTest::newRow("header cut in its type") << header.left(6);
+        QTest::newRow("text samples") << QByteArray::fromHex("00000080") + "mdat" + QByteArray(40, 'x');
+        QTest::newRow("free space") << QByteArray::fromHex("00001000") + "free" + QByteArray(100, '\x07');
+    }
+
+    void aSaveCutShortIsCutOffByTheNext()
+    {
+        QFETCH(QByteArray, tail);
+        const QString path = Copy(dir, "h264_aac.mov");
+        const QByteArray original = ReadAll(path);
+        WriteAll(path, original + tail);
+
+        EditableMovie movie;
+        QVERIFY2(Stamp(movie, path, "stamp"), qPrintable(movie.ErrorString()));
+        QByteArray retired = original;
+        retired.replace(TopLevelOffset(original, "moov") + 4, 4, "free");
+        const QByteArray saved = ReadAll(path);
+        QCOMPARE(saved.left(original.size()), retired);
+        QCOMPARE(saved.mid(original.size() + 4, 4), QByteArray("mdat"));
+        QCOMPARE(StreamCount(path), 3);
+        QCOMPARE(ReadWarnings(path), QString());
+    }
+
+    // Bytes after the last box that no save of ours leaves, as recorders
+    // append trailers of their own, are kept byte for byte: a stamp that fits
+    // into free space in front is saved, one that would have to write after
+    // them is refused and changes nothing.
+    void bytesOfAnotherProgramAfterTheLastBoxAreKept_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<bool>("fits");
+        // 3 MB whose first bytes read as a box of another type cut short.
+        const QByteArray trailer = QByteArray("device trailer ").repeated(200'000);
+        const QByteArray binary(3'000'000, '\x01');
+        // A media box larger than any save appends.
+        const QByteArray large = QByteArray::fromHex("7fffffff") + "mdat" + QByteArray(100, 'x');
+        QTest::newRow("room in front") << "padded_faststart.mov" << trailer << true;
+        QTest::newRow("header at the end") << "h264_aac.mov" << trailer << false;
+        QTest::newRow("header at the end, bytes that are no box") << "h264_aac.mov" << binary << false;
+        QTest::newRow("header at the end, a media box too large") << "h264_aac.mov" << large << false;
+    }
+
+    void bytesOfAnotherProgramAfterTheLastBoxAreKept()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, fits);
+        const QString path = Copy(dir, fixture);
+        const QByteArray original = ReadAll(path);
+        const QStringList packets = PacketDigests(path, 1);
+        WriteAll(path, original + tail);
+
+        EditableMovie movie;
+        QCOMPARE(Stamp(movie, path, "stamp"), fits);
+        const QByteArray saved = ReadAll(path);
+        QCOMPARE(saved.size(), original.size() + tail.size());
+        QVERIFY(saved.endsWith(tail));
+        if (!fits) {
+            QVERIFY2(movie.ErrorString().contains("another program") && movie.ErrorString().contains("the file was not changed"),
+                     qPrintable(movie.ErrorString()));
+            QCOMPARE(saved, original + tail);
+            return;
+        }
+        QVERIFY(TopLevelOffset(saved, "moov") < TopLevelOffset(saved, "mdat"));
+        QCOMPARE(PacketDigests(path, 1), packets);
+        QVERIFY(DecodedText(path, 1).contains("stamp"));
+    }
+
     // Bytes after the last box that zeros do not explain, behind a header
     // whose media all lies before them, are what a save cut short leaves;
     // a recording cut short, whose media runs past the end, stays refused.
@@ -108,6 +185,30 @@ private slots:
         QVERIFY2(movie.ErrorString().contains("past the end of the file"), qPrintable(movie.ErrorString()));
         QVERIFY(!movie.Save());
         QCOMPARE(ReadAll(path), bytes);
+    }
+
+    // Readers read a track's media from this file whatever its data
+    // reference says: media that runs past the end of the file is a movie
+    // cut short, however its reference reads.
+    void mediaPastTheEndIsRefusedWhateverTheDataReferenceSays_data()
+    {
+        QTest::addColumn<QString>("seed");
+        QTest::newRow("media box cut short") << "data-reference-cut-media-box.bin";
+        QTest::newRow("open-ended media box cut short") << "data-reference-cut-open-media-box.bin";
+    }
+
+    void mediaPastTheEndIsRefusedWhateverTheDataReferenceSays()
+    {
+        QFETCH(QString, seed);
+        const QString path = CopyFrom(QStringLiteral(FUZZ_SEEDS), dir, seed);
+        const QByteArray original = ReadAll(path);
+        EditableMovie movie;
+        QVERIFY2(movie.Open(path), qPrintable(movie.ErrorString()));
+        QVERIFY(!movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY2(movie.ErrorString().contains("incomplete") || movie.ErrorString().contains("past the end of the file"),
+                 qPrintable(movie.ErrorString()));
+        QVERIFY(!movie.Save());
+        QCOMPARE(ReadAll(path), original);
     }
 
     // What readers make of a file hangs on its file type boxes: one behind
@@ -151,24 +252,76 @@ private slots:
         QCOMPARE(ReadAll(path), bytes);
     }
 
+    // The room after a front header and the headers it retires are one run
+    // of free space: ten stamps in a row keep the header before the media,
+    // and the file grows by the text samples alone.
     void aFastStartMovieStaysFastStart()
     {
         const QString path = Copy(dir, "padded_faststart.mov");
         const QByteArray original = ReadAll(path);
+        const qint64 media = TopLevelOffset(original, "mdat");
         const QStringList packets = PacketDigests(path, 1);
         EditableMovie movie;
+        for (int stamp = 1; stamp <= 10; ++stamp) {
+            QVERIFY2(Stamp(movie, path, QStringLiteral("stamp %1").arg(stamp)), qPrintable(movie.ErrorString()));
+            const QByteArray saved = ReadAll(path);
+            QVERIFY2(TopLevelOffset(saved, "moov") < media, qPrintable(QString::number(stamp)));
+            QCOMPARE(saved.mid(media, original.size() - media), original.mid(media));
+            // After the media, one small box of text samples per stamp.
+            int samples = 0;
+            for (qint64 offset = original.size(); offset < saved.size(); ++samples) {
+                const quint32 size = qFromBigEndian<quint32>(saved.constData() + offset);
+                QCOMPARE(saved.mid(offset + 4, 4), QByteArray("mdat"));
+                QVERIFY2(size < 100, qPrintable(QString::number(size)));
+                offset += size;
+            }
+            QCOMPARE(samples, stamp);
+        }
+        QCOMPARE(PacketDigests(path, 1), packets);
+        QVERIFY(DecodedText(path, 1).contains("stamp 1"));
+        QVERIFY(DecodedText(path, 10).contains("stamp 10"));
+        QCOMPARE(ReadWarnings(path), QString());
+    }
+
+    // With room for two headers in front, a new header goes to the far end
+    // of the room, so that the rest of it and the header it retires make
+    // room for the next: the movie stays fast-start while they fit.
+    void aFastStartMovieWithRoomForTwoHeadersStaysFastStart()
+    {
+        // The sizes of the first headers, from a stamped copy.
+        const QString scratch = Copy(dir, "padded_faststart.mov");
+        const QByteArray original = ReadAll(scratch);
+        const qint64 start = TopLevelOffset(original, "moov");
+        const qint64 room = TopLevelOffset(original, "free");
+        QList<qint64> headers{qFromBigEndian<quint32>(original.constData() + start)};
+        EditableMovie movie;
+        for (const char *text : {"first", "second"}) {
+            QVERIFY(Stamp(movie, scratch, text));
+            const QByteArray saved = ReadAll(scratch);
+            headers << qFromBigEndian<quint32>(saved.constData() + TopLevelOffset(saved, "moov"));
+        }
+        // The room holds the first and second headers side by side, but not
+        // beside the original one as well; the rest of the free box becomes
+        // a box of another kind.
+        const qint64 front = headers[1] + headers[2] + 8 + 100;
+        QVERIFY(front < headers[0] + headers[1] + headers[2] + 8);
+        QByteArray bytes = original;
+        const qint64 roomEnd = room + qFromBigEndian<quint32>(original.constData() + room);
+        const qint64 freeEnd = start + front;
+        qToBigEndian<quint32>(quint32(freeEnd - room), bytes.data() + room);
+        qToBigEndian<quint32>(quint32(roomEnd - freeEnd), bytes.data() + freeEnd);
+        bytes.replace(freeEnd + 4, 4, "junk");
+        const QString path = dir.filePath("two_headers.mov");
+        WriteAll(path, bytes);
+        const QStringList packets = PacketDigests(path, 1);
+
         for (const char *text : {"first", "second"}) {
             QVERIFY2(Stamp(movie, path, text), qPrintable(movie.ErrorString()));
             const QByteArray saved = ReadAll(path);
-            // The header stays before the media, in the room left after it;
-            // only the new text sample is appended.
-            QVERIFY(TopLevelOffset(saved, "moov") < TopLevelOffset(saved, "mdat"));
-            QVERIFY2(saved.size() - original.size() < 200 * (text[0] == 'f' ? 1 : 2),
-                     qPrintable(QString::number(saved.size() - original.size())));
-            QCOMPARE(saved.mid(TopLevelOffset(original, "mdat")), original.mid(TopLevelOffset(original, "mdat")).append(saved.mid(original.size())));
+            QVERIFY2(TopLevelOffset(saved, "moov") < TopLevelOffset(saved, "mdat"), text);
+            QVERIFY(saved.size() - bytes.size() < 200); // the text samples alone
         }
         QCOMPARE(PacketDigests(path, 1), packets);
-        QVERIFY(DecodedText(path, 1).contains("first"));
         QVERIFY(DecodedText(path, 2).contains("second"));
         QCOMPARE(ReadWarnings(path), QString());
     }
