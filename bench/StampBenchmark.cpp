@@ -20,6 +20,7 @@
 #include "platform/movie/InPlaceSaver.h"
 #include "platform/movie/MovieEditor.h"
 #include "platform/movie/MovieReader.h"
+#include "platform/movie/SampleTables.h"
 #include "platform/movie/SavePlanner.h"
 
 #include <QCoreApplication>
@@ -281,9 +282,10 @@ bool BenchTenStamps(const QString &title, const QString &movie)
     const MovieDocument document = ReadMovieDocument(source);
     uint64_t samples = 0;
     for (int number = originalTracks + 1; number <= tracks; ++number)
-        if (const Box *stsz = document.Trak(number).Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl"), FourCC("stsz")}))
-            for (const uint32_t sample : ReadSampleSizes(*stsz))
-                samples += sample + 8;
+        if (const Box *stbl = document.Trak(number).Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")})) {
+            SampleSizes sizes(*stbl);
+            samples += sizes.Take(sizes.Count()) + 8 * sizes.Count();
+        }
     const qint64 growth = QFileInfo(movie).size() - size;
     out << QStringLiteral("%1, 10 stamps in a row: header first after %2 of 10; grew %3 bytes = text samples %4 + "
                           "header growth %5 + %6 more (the header: %7 bytes at first)")
