@@ -5,7 +5,8 @@
 #include "mainwindow/Window1.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/Paths.h"
-#include "platform/exportui/MovieExportService.h"
+#include "batch/MovieExportService.h"
+#include "platform/export/MovieTranscoder.h"
 #include "platform/movie/Movie.h"
 #include "shell/MenuBar1.h"
 #include "shell/WindowP.h"
@@ -50,7 +51,10 @@ void _FileExport_Action(Window1 &window)
         MsgBox(QStringLiteral("No movie has been selected"));
         return;
     }
-    ConvertMovieToFile(path, movie.PictureSize(), QDir(folder).filePath(QStringLiteral("My Movie")));
+    // The dialog offers sizes in the shape the movie is shown in.
+    const QSize shown = ShownPictureSize(path);
+    ConvertMovieToFile(path, shown.isEmpty() ? movie.PictureSize() : shown,
+                       QDir(folder).filePath(QStringLiteral("My Movie")));
 }
 
 void AttachFileExport(Window1 &window)

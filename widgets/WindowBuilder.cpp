@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -83,6 +85,8 @@ QWidget *MakeControl(const ControlRecord &member, QWidget *parent)
         field->setMaxLength(std::numeric_limits<int>::max());
         return field;
     }
+    case ControlKind::NumberField:
+        return new QSpinBox(parent);
     case ControlKind::ListBox: {
         auto *list = new QTreeWidget(parent);
         SetUpListBox(*list, Parts(text));
@@ -105,6 +109,8 @@ QWidget *MakeControl(const ControlRecord &member, QWidget *parent)
     }
     case ControlKind::UpDownArrows:
         return new UpDownArrows(parent);
+    case ControlKind::ProgressBar:
+        return new QProgressBar(parent);
     case ControlKind::Placeholder:
         return new QWidget(parent);
     case ControlKind::Timer:

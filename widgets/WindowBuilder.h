@@ -42,12 +42,14 @@ enum class ControlKind {
     BevelButton,  // a push button showing its picture
     TabPanel,     // the captions of its pages in the text, separated by tabs
     TextField,
+    NumberField,  // a whole number with arrows that step it
     ListBox,      // its column headings in the text, separated by tabs
     Canvas,       // draws its picture
     GroupBox,
     CheckBox,
     PopupMenu,    // its rows in the text, separated by tabs
     UpDownArrows,
+    ProgressBar,
     Placeholder,  // an empty control that only holds a place
     Timer,        // a repeating timer, running from its creation
 };

@@ -118,6 +118,52 @@ int Even(double value)
     return std::max(2, int(std::lround(value)) & ~1);
 }
 
+// The size the picture is exported at before a width set by the user, and
+// how wide its pixels show against their height.
+struct PicturePlace
+{
+    QSize size;
+    double shape = 1;
+    bool ownPixels = false;
+};
+
+// Where the exported picture comes from so that players show it in the shape
+// the viewer does: a picture that its display size only stretches over the
+// whole canvas keeps its own pixels, and the stretch goes into their shape;
+// any other is drawn at the canvas's size. `layout` holds a picture of the
+// decoded size; `pixelShape` is the decoded pixels' (0/1 when unknown).
+PicturePlace PlacePicture(const MovieFrame &layout, AVRational pixelShape)
+{
+    const QSize decoded = layout.picture.size();
+    const QSizeF display = layout.DisplaySize();
+    const double stretchX = display.width() / decoded.width();
+    const double stretchY = display.height() / decoded.height();
+    const double pixels = pixelShape.num > 0 && pixelShape.den > 0 ? av_q2d(pixelShape) : 1.0;
+    // How wide a unit of the canvas shows against its height; a picture
+    // turned a quarter swaps them.
+    double unit = pixels * stretchY / stretchX;
+    if (std::abs(layout.pictureMatrix.b) > std::abs(layout.pictureMatrix.a))
+        unit = 1 / unit;
+    // A picture zoomed alike both ways is drawn at the canvas's size.
+    const bool zoomed = std::abs(stretchX - stretchY) < 1e-3 && std::abs(stretchX - 1) >= 1e-3;
+    if (layout.PictureFillsCanvas() && !zoomed)
+        return {decoded, pixels, true};
+    return {layout.Canvas().size(), unit, false};
+}
+
+// The placement of the picture and the enabled text tracks, from the movie's
+// tracks; a movie the engine cannot read (a stream FFmpeg alone knows) is its
+// picture alone.
+MovieFrame ReadLayout(const QString &source)
+{
+    MovieFrame layout;
+    EditableMovie movie;
+    if (movie.Open(source))
+        layout = FrameLayout(movie);
+    std::erase_if(layout.textTracks, [](const TextTrackProperties &track) { return !track.enabled; });
+    return layout;
+}
+
 class Transcoder
 {
 public:
@@ -127,7 +173,7 @@ public:
           control_(control)
     {
         in_ = input_.Context();
-        ReadLayout(source);
+        layout_ = ReadLayout(source);
     }
 
     ~Transcoder()
@@ -184,17 +230,6 @@ public:
 
 private:
     using Taker = void (Transcoder::*)(AVFrame *);
-
-    // The picture's placement and the text tracks, from the movie's tracks;
-    // a movie the engine cannot read (a stream FFmpeg alone knows) is its
-    // picture alone.
-    void ReadLayout(const QString &source)
-    {
-        EditableMovie movie;
-        if (movie.Open(source))
-            layout_ = FrameLayout(movie);
-        std::erase_if(layout_.textTracks, [](const TextTrackProperties &track) { return !track.enabled; });
-    }
 
     void OpenVideo()
     {
@@ -259,43 +294,23 @@ private:
         duration_ = in_->duration > 0 ? double(in_->duration) / AV_TIME_BASE : 0;
     }
 
-    // Sets the exported picture's size and pixel shape so that players
-    // show it in the shape the viewer does: a picture that its display size
-    // only stretches over the whole canvas keeps its own pixels, and the
-    // stretch goes into their shape; any other is drawn at the canvas's size.
-    // A width set by the user gives square pixels at the shape's height.
+    // Sets the exported picture's size and pixel shape (see PlacePicture).
     // Returns whether the picture keeps its own pixels.
     bool PlaceSize()
     {
-        const QSize decoded = layout_.picture.size();
-        const QRect canvas = layout_.Canvas();
-        const QSizeF display = layout_.DisplaySize();
-        const double stretchX = display.width() / decoded.width();
-        const double stretchY = display.height() / decoded.height();
-        const AVRational guessed = av_guess_sample_aspect_ratio(in_, videoIn_, nullptr);
-        const double pixelShape = guessed.num > 0 && guessed.den > 0 ? av_q2d(guessed) : 1.0;
-        // How wide a unit of the canvas shows against its height; a picture
-        // turned a quarter swaps them.
-        double unitShape = pixelShape * stretchY / stretchX;
-        if (std::abs(layout_.pictureMatrix.b) > std::abs(layout_.pictureMatrix.a))
-            unitShape = 1 / unitShape;
-        // A picture zoomed alike both ways is drawn at the canvas's size.
-        const bool zoomed = std::abs(stretchX - stretchY) < 1e-3 && std::abs(stretchX - 1) >= 1e-3;
-        const bool ownPixels = layout_.PictureFillsCanvas() && !zoomed;
-        const QSize base = ownPixels ? decoded : canvas.size();
-        const double shape = ownPixels ? pixelShape : unitShape;
+        const PicturePlace place = PlacePicture(layout_, av_guess_sample_aspect_ratio(in_, videoIn_, nullptr));
         if (settings_.width > 0) {
             outWidth_ = Even(settings_.width);
-            outHeight_ = Even(settings_.width * base.height() / (base.width() * shape));
+            outHeight_ = Even(settings_.width * place.size.height() / (place.size.width() * place.shape));
             outShape_ = AVRational{1, 1};
         } else {
-            outWidth_ = Even(base.width());
-            outHeight_ = Even(base.height());
+            outWidth_ = Even(place.size.width());
+            outHeight_ = Even(place.size.height());
             // Sizes read from a movie's header are rounded: a shape that
             // near square is square, any other a ratio of small numbers.
-            outShape_ = std::abs(shape - 1) < 1e-3 ? AVRational{1, 1} : av_d2q(shape, 1000);
+            outShape_ = std::abs(place.shape - 1) < 1e-3 ? AVRational{1, 1} : av_d2q(place.shape, 1000);
         }
-        return ownPixels;
+        return place.ownPixels;
     }
 
     void OpenSound()
@@ -622,6 +637,25 @@ private:
     double reported_ = -1;
 };
 
+}
+
+QSize ShownPictureSize(const QString &source)
+{
+    try {
+        FfmpegInput input(source);
+        const int index = av_find_best_stream(input.Context(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (index < 0)
+            return {};
+        AVStream *stream = input.Context()->streams[index];
+        if (stream->codecpar->width <= 0 || stream->codecpar->height <= 0)
+            return {};
+        MovieFrame layout = ReadLayout(source);
+        layout.picture = QImage(stream->codecpar->width, stream->codecpar->height, QImage::Format_RGB32);
+        const PicturePlace place = PlacePicture(layout, av_guess_sample_aspect_ratio(input.Context(), stream, nullptr));
+        return QSize(int(std::lround(place.size.width() * place.shape)), place.size.height());
+    } catch (const MovieError &) {
+        return {};
+    }
 }
 
 MediaLength TranscodeMovie(const QString &source, const QString &target, const ExportSettings &settings,

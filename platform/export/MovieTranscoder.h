@@ -2,6 +2,7 @@
 
 #include "platform/export/ExportSettings.h"
 
+#include <QSize>
 #include <QString>
 
 #include <atomic>
@@ -20,6 +21,11 @@ struct ExportControl
 struct ExportCancelled
 {
 };
+
+// The size at which players show the movie exported at its own size, in
+// square pixels: a width set for the export gives the height in proportion
+// to it. Empty when the movie cannot be read.
+QSize ShownPictureSize(const QString &source);
 
 // How long a movie's header says it lasts and where its media (its pictures
 // and sound) ended, in seconds from its start.

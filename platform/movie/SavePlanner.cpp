@@ -91,6 +91,7 @@ struct FreeRun
     uint64_t offset = 0;
     uint64_t size = 0;
     bool oneBox = true; // one box with an 8-byte header: nothing to merge
+    bool beforeMedia = false; // a media box follows it
 };
 
 std::vector<FreeRun> FreeRuns(const MovieDocument &document)
@@ -106,6 +107,8 @@ std::vector<FreeRun> FreeRuns(const MovieDocument &document)
             runs.back().oneBox = false;
         } else if (usable) {
             runs.push_back({box.offset, box.size, box.headerSize == 8});
+        } else if (open) {
+            runs.back().beforeMedia = box.type == FourCC("mdat");
         }
         open = usable;
     }
@@ -179,11 +182,13 @@ SavePlan Planner::Plan()
     if (!ends.empty())
         plan_.phases.push_back(std::move(ends));
 
-    // The new samples go into a new mdat at the end, and the new header
-    // into the first free space that holds it, or else after them. Where
-    // bytes of another program end the file, nothing may follow them: the
-    // samples go at the end of that free space too.
+    // The new header goes into the first free space that holds it, or else
+    // at the end. The new samples go at the far end of free space that media
+    // follows, beside the media, so that the free space before them stays
+    // one run; or else at the end. Where bytes of another program end the
+    // file, nothing may follow them: both go into one free space.
     const bool mayAppend = !document_.EndsInForeignBytes();
+    const std::vector<FreeRun> runs = FreeRuns(document_);
     Bytes mdatPayload;
     BoxReplacements replacements;
     uint64_t size = 0;
@@ -195,25 +200,43 @@ SavePlan Planner::Plan()
     };
     placeSamplesAt(plan_.keptSize);
     const uint64_t mdatSize = MdatBoxSize(mdatPayload.size());
-    const uint64_t samplesInRoom = mayAppend ? 0 : mdatSize;
-    const std::vector<FreeRun> runs = FreeRuns(document_);
-    const FreeRun *room = nullptr;
-    for (const FreeRun &run : runs) {
-        if (run.size < samplesInRoom)
-            continue;
-        if (samplesInRoom > 0)
-            placeSamplesAt(run.offset + run.size - samplesInRoom);
-        if (Holds(run.size, size + samplesInRoom)) {
-            room = &run;
-            break;
+    const FreeRun *room = nullptr;        // the header's
+    const FreeRun *samplesRoom = nullptr; // the samples', unless they are appended
+    if (!mayAppend) {
+        for (const FreeRun &run : runs) {
+            if (run.size < mdatSize)
+                continue;
+            if (mdatSize > 0)
+                placeSamplesAt(run.offset + run.size - mdatSize);
+            if (Holds(run.size, size + mdatSize)) {
+                room = &run;
+                samplesRoom = mdatSize > 0 ? &run : nullptr;
+                break;
+            }
+        }
+        if (!room)
+            throw MovieError("bytes of another program follow its last box, and the change would have to be written "
+                             "after them; the file was not changed");
+    } else {
+        for (const FreeRun &run : runs) {
+            if (mdatSize > 0 && run.beforeMedia && run.size >= mdatSize + 8) {
+                samplesRoom = &run;
+                placeSamplesAt(run.offset + run.size - mdatSize);
+                break;
+            }
+        }
+        for (const FreeRun &run : runs) {
+            const uint64_t taken = &run == samplesRoom ? mdatSize : 0;
+            if (Holds(run.size - taken, size)) {
+                room = &run;
+                break;
+            }
         }
     }
-    if (!room && !mayAppend)
-        throw MovieError("bytes of another program follow its last box, and the change would have to be written "
-                         "after them; the file was not changed");
+    Bytes samples;
     Bytes appended;
     if (!mdatPayload.empty())
-        AppendBox(appended, Box::Leaf(FourCC("mdat"), std::move(mdatPayload)));
+        AppendBox(samplesRoom ? samples : appended, Box::Leaf(FourCC("mdat"), std::move(mdatPayload)));
     // Written straight after the samples when it is appended.
     Bytes separate;
     Bytes &header = room ? separate : appended;
@@ -231,10 +254,33 @@ SavePlan Planner::Plan()
     for (auto it = offsets.rbegin(); it != offsets.rend(); ++it)
         retire.push_back(Write(*it + 4, BigEndian(FourCC("free"))));
 
+    // Neighbouring free boxes first become one, whose inside the writes
+    // below then fill: before and after, readers walk past free space.
+    std::vector<PlannedWrite> merges;
+    for (const FreeRun *run : {room, samplesRoom == room ? nullptr : samplesRoom})
+        if (run && !run->oneBox)
+            merges.push_back(Write(run->offset, BoxHeader(uint32_t(run->size), FourCC("free"))));
+    if (!merges.empty())
+        plan_.phases.push_back(std::move(merges));
+    // Bytes inside free boxes, which no reader reaches until the box headers
+    // that follow them, written once they are on disk, end those boxes early.
+    std::vector<PlannedWrite> inside;
+    std::vector<PlannedWrite> reach;
+    uint64_t samplesAt = 0;
+    if (samplesRoom) {
+        samplesAt = samplesRoom->offset + samplesRoom->size - samples.size();
+        inside.push_back(Write(samplesAt, std::move(samples)));
+        if (samplesRoom != room)
+            reach.push_back(Write(samplesRoom->offset, BoxHeader(uint32_t(samplesAt - samplesRoom->offset), FourCC("free"))));
+    }
+    if (!appended.empty())
+        inside.push_back(Write(plan_.keptSize, std::move(appended)));
+
     if (!room) {
-        // Appended after the samples; retiring the old one makes it live.
-        // Moved into its phase: a braced list would copy the whole header.
-        plan_.phases.emplace_back().push_back(Write(plan_.keptSize, std::move(appended)));
+        // Appended; retiring the old one makes it live.
+        plan_.phases.push_back(std::move(inside));
+        if (!reach.empty())
+            plan_.phases.push_back(std::move(reach));
         plan_.phases.push_back(std::move(retire));
         plan_.commitPhase = plan_.phases.size() - 1;
         return std::move(plan_);
@@ -245,42 +291,26 @@ SavePlan Planner::Plan()
     // whole at every moment: the old one, or the new one once it comes first.
     // Free space right after the live header takes the new one at its far
     // end, so that the rest of it and the retired header become one run.
-    const bool farEnd = samplesInRoom == 0 && room->offset == live.offset + live.size && room->size > size;
+    const bool farEnd = room != samplesRoom && room->offset == live.offset + live.size && room->size > size;
     const uint64_t at = farEnd ? room->offset + room->size - size : room->offset;
-    // Neighbouring free boxes first become one, whose inside the writes
-    // below then fill: before and after, readers walk past free space.
-    if (!room->oneBox)
-        plan_.phases.push_back({Write(room->offset, BoxHeader(uint32_t(room->size), FourCC("free")))});
-    std::vector<PlannedWrite> newBytes;
+    const uint64_t spaceEnd = room == samplesRoom ? samplesAt : room->offset + room->size;
     const Bytes typedFree = BoxHeader(uint32_t(size), FourCC("free"));
     if (farEnd) {
-        // Written whole inside the free box, which then ends where it begins.
         std::copy(typedFree.begin(), typedFree.end(), header.begin());
-        if (!appended.empty())
-            newBytes.push_back(Write(plan_.keptSize, std::move(appended)));
-        newBytes.push_back(Write(at, std::move(header)));
-        plan_.phases.push_back(std::move(newBytes));
-        plan_.phases.push_back({Write(room->offset, BoxHeader(uint32_t(at - room->offset), FourCC("free")))});
-    } else {
-        uint64_t spaceEnd = room->offset + room->size;
-        if (!appended.empty()) {
-            spaceEnd -= samplesInRoom;
-            newBytes.push_back(Write(samplesInRoom > 0 ? spaceEnd : plan_.keptSize, std::move(appended)));
-        }
+        inside.push_back(Write(at, std::move(header)));
+        reach.push_back(Write(room->offset, BoxHeader(uint32_t(at - room->offset), FourCC("free"))));
+    } else if (at + size < room->offset + room->size) {
         if (spaceEnd > at + size)
-            newBytes.push_back(Write(at + size, BoxHeader(uint32_t(spaceEnd - at - size), FourCC("free"))));
-        if (room->size > size) {
-            // The header that shortens the free box goes last, once what it
-            // makes reachable is on disk.
-            newBytes.push_back(Write(at + 8, Bytes(header.begin() + 8, header.end())));
-            plan_.phases.push_back(std::move(newBytes));
-            plan_.phases.push_back({Write(at, typedFree)});
-        } else {
-            std::copy(typedFree.begin(), typedFree.end(), header.begin());
-            newBytes.push_back(Write(at, std::move(header)));
-            plan_.phases.push_back(std::move(newBytes));
-        }
+            inside.push_back(Write(at + size, BoxHeader(uint32_t(spaceEnd - at - size), FourCC("free"))));
+        inside.push_back(Write(at + 8, Bytes(header.begin() + 8, header.end())));
+        reach.push_back(Write(at, typedFree));
+    } else {
+        std::copy(typedFree.begin(), typedFree.end(), header.begin());
+        inside.push_back(Write(at, std::move(header)));
     }
+    plan_.phases.push_back(std::move(inside));
+    if (!reach.empty())
+        plan_.phases.push_back(std::move(reach));
     plan_.phases.push_back({Write(at + 4, BigEndian(FourCC("moov")))});
     const bool comesFirst = at < live.offset;
     if (comesFirst)

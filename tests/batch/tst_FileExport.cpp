@@ -2,7 +2,7 @@
 #include "mainwindow/ControlSelection.h"
 #include "platform/desktop/Paths.h"
 #include "platform/export/ExportTask.h"
-#include "platform/exportui/MovieExportService.h"
+#include "batch/MovieExportService.h"
 #include "platform/movie/EditableMovie.h"
 #include "shell/MenuBar1.h"
 #include "shell/WindowP.h"
@@ -127,6 +127,18 @@ private slots:
         QVERIFY(exporter.watched.isEmpty());
         QVERIFY(fixture.boxes.texts.isEmpty());
         QVERIFY(QDir(exports.path()).isEmpty());
+    }
+
+    // A movie of pixels that are not square is offered in the shape it is
+    // shown in, so that a width gives the height it is exported at.
+    void dialogOffersTheShownShape()
+    {
+        BatchFixture fixture;
+        RecordingExporter exporter;
+        fixture.Drop({fixture.Movie("clip.dv")});
+        SelectRow(fixture.Batch(), 0);
+        _FileExport_Action(*fixture.window);
+        QCOMPARE(exporter.sizes, QList<QSize>({QSize(640, 480)})); // 720 x 480 pixels of 8:9
     }
 
     // File > Export, chosen from the menu, exports the selected row's movie

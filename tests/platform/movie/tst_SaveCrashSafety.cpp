@@ -82,6 +82,8 @@ enum class Layout {
     MergedFreeSpace,  // the new header goes into small free boxes made one first
     BeforeATrailer,   // the same with another program's bytes at the end: the
                       // samples go into the free space too
+    StampedOnce,      // the header at the end once more: the samples go into
+                      // the header it retired, before the first text samples
 };
 
 // Bytes another program put after the last box, which every save keeps.
@@ -119,6 +121,14 @@ QString CopyWithLayout(const QTemporaryDir &dir, Layout layout)
     case Layout::BeforeATrailer: {
         const QString path = Copy(dir, "padded_faststart.mov");
         WriteAll(path, SplitFreeSpace(ReadAll(path)) + (layout == Layout::BeforeATrailer ? kTrailer : QByteArray()));
+        return path;
+    }
+    case Layout::StampedOnce: {
+        const QString path = Copy(dir, "h264_aac.mov");
+        EditableMovie movie;
+        if (!movie.Open(path) || !movie.AddTextTrack("first", DefaultTextTrackProperties(movie.PictureSize()))
+            || !movie.Save())
+            qFatal("%s", qPrintable(movie.ErrorString()));
         return path;
     }
     case Layout::OpenEnded:
@@ -160,20 +170,15 @@ class TestSaveCrashSafety : public QObject
         return streamsOfFile[key] = StreamMd5s(path);
     }
 
-    // The number of steps of a whole save of `fixture`; whether its header
-    // went before the media.
-    int StepsOfASave(const QString &path, bool &headerFirst)
+    // The number of steps of a whole save of `fixture`, and the file it saves.
+    int StepsOfASave(const QString &path, QByteArray &saved)
     {
         const QByteArray original = ReadAll(path);
         FailingWriter counter(path, -1, Failure::Before, false);
         EditableMovie movie;
         if (!AddText(movie, path, counter))
             qFatal("%s", qPrintable(movie.ErrorString()));
-        const QByteArray saved = ReadAll(path);
-        qint64 offset = 0;
-        while (saved.mid(offset + 4, 4) != "moov" && saved.mid(offset + 4, 4) != "mdat")
-            offset += qFromBigEndian<quint32>(saved.constData() + offset);
-        headerFirst = saved.mid(offset + 4, 4) == "moov";
+        saved = ReadAll(path);
         WriteAll(path, original);
         return counter.steps;
     }
@@ -190,6 +195,7 @@ private slots:
             {Layout::TrailingZeros, "zeros after the last box"},
             {Layout::MergedFreeSpace, "free boxes made one"},
             {Layout::BeforeATrailer, "free boxes made one, before a trailer"},
+            {Layout::StampedOnce, "samples beside the media"},
         };
         for (const auto &[layout, file] : layouts) {
             QTest::addRow("%s, before a step", file) << layout << Failure::Before;
@@ -209,11 +215,18 @@ private slots:
         const int before = first.TrackCount();
         const QStringList packets = Streams(path);
         QCOMPARE(packets.size(), before);
-        bool headerFirst = false;
-        const int steps = StepsOfASave(path, headerFirst);
+        QByteArray saved;
+        const int steps = StepsOfASave(path, saved);
         QVERIFY(steps >= 4);
-        if (layout == Layout::MergedFreeSpace || layout == Layout::BeforeATrailer)
-            QVERIFY(headerFirst);
+        // The save takes the path the layout is for.
+        if (layout == Layout::MergedFreeSpace || layout == Layout::BeforeATrailer) {
+            qint64 offset = 0;
+            while (saved.mid(offset + 4, 4) != "moov" && saved.mid(offset + 4, 4) != "mdat")
+                offset += qFromBigEndian<quint32>(saved.constData() + offset);
+            QCOMPARE(saved.mid(offset + 4, 4), QByteArray("moov"));
+        }
+        if (layout == Layout::StampedOnce)
+            QVERIFY(saved.indexOf("stamp") < original.size());
 
         bool sawOld = false;
         bool sawNew = false;

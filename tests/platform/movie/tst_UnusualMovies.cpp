@@ -326,6 +326,26 @@ private slots:
         QCOMPARE(ReadWarnings(path), QString());
     }
 
+    // With the header at the end, the text samples go into the space of a
+    // retired header, beside the media, and retired headers lie side by
+    // side to take the next ones: ten stamps grow the file by a few headers.
+    void aMovieWithItsHeaderAtTheEndGrowsByAFewHeadersOverTenStamps()
+    {
+        const QString path = Copy(dir, "h264_aac.mov");
+        const qint64 size = QFileInfo(path).size();
+        const QStringList packets = PacketDigests(path, 2);
+        EditableMovie movie;
+        for (int stamp = 1; stamp <= 10; ++stamp)
+            QVERIFY2(Stamp(movie, path, QStringLiteral("stamp %1").arg(stamp)), qPrintable(movie.ErrorString()));
+        const QByteArray saved = ReadAll(path);
+        const qint64 header = qFromBigEndian<quint32>(saved.constData() + TopLevelOffset(saved, "moov"));
+        QVERIFY2(saved.size() - size < 3 * header, qPrintable(QStringLiteral("%1 %2").arg(saved.size() - size).arg(header)));
+        QCOMPARE(PacketDigests(path, 2), packets);
+        QVERIFY(DecodedText(path, 2).contains("stamp 1"));
+        QVERIFY(DecodedText(path, 11).contains("stamp 10"));
+        QCOMPARE(ReadWarnings(path), QString());
+    }
+
     // Each save of a header at the end retires the one before; a header of
     // the same size goes into the space of an earlier one.
     void repeatedSavesReuseTheSpaceOfEarlierHeaders()

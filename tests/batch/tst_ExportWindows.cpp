@@ -1,7 +1,9 @@
+#include "batch/ExportDialog.h"
+#include "batch/ExportProgressWindow.h"
+#include "batch/MovieExportService.h"
+#include "platform/desktop/WindowPosition.h"
 #include "platform/export/ExportTask.h"
-#include "platform/exportui/ExportDialog.h"
-#include "platform/exportui/ExportProgressWindow.h"
-#include "platform/exportui/MovieExportService.h"
+#include "tests/shell/ShellFixture.h"
 #include "tests/support/RecordingCautionDialog.h"
 #include "tests/support/RecordingMessageBox.h"
 
@@ -16,6 +18,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <functional>
@@ -60,6 +64,11 @@ class TestExportWindows : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        TheApp().AppTitle = QStringLiteral("Tambrelix");
+    }
+
     // The dialog starts from the proposed name in its folder with MPEG-4;
     // the extension follows the format, and each format brings its quality
     // range; a copy takes no settings.
@@ -67,6 +76,7 @@ private slots:
     {
         QTemporaryDir dir;
         ExportDialog dialog(dir.filePath("My Movie"), QSize(320, 240));
+        QCOMPARE(dialog.NameField, Find<QLineEdit>(dialog, "NameField"));
         QCOMPARE(Find<QLineEdit>(dialog, "NameField")->text(), QStringLiteral("My Movie"));
         ExportChoice choice = dialog.Choice();
         QCOMPARE(choice.target, dir.filePath("My Movie.mp4"));
@@ -115,16 +125,58 @@ private slots:
         QVERIFY(existing.open(QIODevice::WriteOnly));
         existing.close();
         RecordingCautionDialog question;
-        ExportDialog dialog(dir.filePath("My Movie"), QSize(320, 240));
-        dialog.show();
-        QTest::mouseClick(Find<QPushButton>(dialog, "ExportButton"), Qt::LeftButton);
+        QPointer<ExportDialog> dialog = new ExportDialog(dir.filePath("My Movie"), QSize(320, 240));
+        QSignalSpy chosen(dialog.data(), &ExportDialog::Chosen);
+        dialog->show();
+        QTest::mouseClick(Find<QPushButton>(*dialog, "ExportButton"), Qt::LeftButton);
         QCOMPARE(question.messages, QStringList({"\"My Movie.mp4\" already exists.  Do you want to replace it?"}));
-        QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(chosen.size(), 0);
         question.answerYes = true;
-        QTest::mouseClick(Find<QPushButton>(dialog, "ExportButton"), Qt::LeftButton);
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QVERIFY(!dialog.isVisible());
+        QTest::mouseClick(Find<QPushButton>(*dialog, "ExportButton"), Qt::LeftButton);
+        QCOMPARE(chosen.size(), 1);
+        QVERIFY(!dialog || !dialog->isVisible());
+        QTRY_VERIFY(dialog.isNull()); // discarded when closed
+    }
+
+    // Both windows are titled from the program's name, modal, above the main
+    // window, and Escape in them cancels.
+    void windowsAreFramedLikeEveryDialog()
+    {
+        ShellFixture fixture;
+        TheApp().AppTitle = QStringLiteral("Tambrelix");
+        MoveContentTo(ShellFixture::MainWindow(), 301, 200);
+        QTemporaryDir dir;
+        RecordingMessageBox messages;
+        QStringList titles;
+        QList<QPoint> places;
+        bool modal = true;
+        auto note = [&](QWidget &window) {
+            titles.append(window.windowTitle());
+            places.append(ContentPosition(window));
+            modal = modal && window.windowModality() == Qt::ApplicationModal;
+        };
+        WhenOpen<ExportDialog>([&](ExportDialog &dialog) {
+            note(dialog);
+            WhenOpen<ExportProgressWindow>([&](ExportProgressWindow &window) {
+                note(window);
+                QTest::keyClick(&window, Qt::Key_Escape);
+            });
+            QTest::keyClick(dialog.NameField, Qt::Key_Return);
+        });
+        QVERIFY(!ConvertMovieToFile(kGreen, QSize(320, 240), dir.filePath("My Movie")));
+        QCOMPARE(titles, QStringList({"Tambrelix: Exporting a movie", "Tambrelix: Exporting"}));
+        // Centred on the 760 pixels wide main window, 56 above it.
+        QCOMPARE(places, QList<QPoint>({QPoint(301 + (760 - ExportDialog::ContentWidth) / 2, 200 - 56),
+                                        QPoint(301 + (760 - ExportProgressWindow::ContentWidth) / 2, 200 - 56)}));
+        QVERIFY(modal);
+        QVERIFY(Files(dir.path()).isEmpty()); // Escape stopped the export
+        QVERIFY(messages.texts.isEmpty());
+
+        WhenOpen<ExportDialog>([](ExportDialog &dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+        QVERIFY(!ConvertMovieToFile(kGreen, QSize(320, 240), dir.filePath("My Movie")));
+        QVERIFY(Files(dir.path()).isEmpty());
+        ShellFixture::MainWindow().hide();
     }
 
     // Cancel in the dialog writes nothing and shows nothing.
@@ -243,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExportWindows)
+SHELL_TEST_MAIN(TestExportWindows)
 #include "tst_ExportWindows.moc"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "batch/ExportDialog.h"
 #include "platform/export/MovieExporter.h"
-#include "platform/exportui/ExportDialog.h"
 
 #include <QSize>
 #include <QString>

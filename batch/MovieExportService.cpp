@@ -1,32 +1,41 @@
-#include "platform/exportui/MovieExportService.h"
+#include "batch/MovieExportService.h"
 
+#include "batch/ExportProgressWindow.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/export/ExportTask.h"
-#include "platform/exportui/ExportProgressWindow.h"
 
-#include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 
 namespace {
+
+// Shows a window, which is modal and discarded when closed, and returns once
+// it is gone: the command that opened it waits for it.
+void ShowUntilClosed(QWidget *window)
+{
+    QEventLoop wait;
+    QObject::connect(window, &QObject::destroyed, &wait, &QEventLoop::quit);
+    window->show();
+    wait.exec();
+}
 
 class ExportWindows : public ExportPresenter
 {
 public:
     std::optional<ExportChoice> Choose(const QString &proposedFile, QSize pictureSize) override
     {
-        ExportDialog dialog(proposedFile, pictureSize, QApplication::activeWindow());
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return dialog.Choice();
+        std::optional<ExportChoice> chosen;
+        auto *dialog = new ExportDialog(proposedFile, pictureSize);
+        QObject::connect(dialog, &ExportDialog::Chosen, [&chosen](const ExportChoice &choice) { chosen = choice; });
+        ShowUntilClosed(dialog);
+        return chosen;
     }
 
     void Watch(ExportTask &task, const QString &fileName) override
     {
-        ExportProgressWindow window(task, fileName, QApplication::activeWindow());
+        auto *window = new ExportProgressWindow(task, fileName);
         task.Start();
-        // A very short export may end before the window opens.
-        if (task.IsRunning())
-            window.exec();
+        ShowUntilClosed(window);
     }
 };
 
