@@ -4,7 +4,9 @@
 #include "platform/movie/MovieSource.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <span>
@@ -54,6 +56,10 @@ struct Box
     bool container = false;
     Payload payload;
     std::vector<Box> children;
+    // The whole box as it was read, when it was read from a header held in
+    // memory: a box that still holds what it held then is written from
+    // these, its original bytes.
+    Payload read;
 
     Box *Child(uint32_t childType);
     const Box *Child(uint32_t childType) const;
@@ -85,3 +91,29 @@ using BoxReplacements = std::map<const Box *, const Box *>;
 // The box's size once written, header included.
 uint64_t BoxSize(const Box &box, const BoxReplacements *replacements = nullptr);
 void AppendBox(Bytes &out, const Box &box, const BoxReplacements *replacements = nullptr);
+
+// A box tree laid out for writing as pieces of memory that follow one
+// another, with nothing copied: a box that holds what it held when it was
+// read is written from its original bytes, and in any other box each
+// payload is written from where it lies. Neighbours in memory make one piece.
+class BoxPieces
+{
+public:
+    BoxPieces() = default;
+    BoxPieces(const BoxPieces &) = delete; // the pieces point into it
+    BoxPieces &operator=(const BoxPieces &) = delete;
+
+    // Lays out `box` after what is laid out already; returns its size.
+    uint64_t Append(const Box &box, const BoxReplacements *replacements = nullptr);
+    // The pieces in order, neighbours in memory joined.
+    std::vector<std::span<const uint8_t>> Pieces() const;
+
+private:
+    std::deque<std::array<uint8_t, 16>> headers_; // box headers written anew
+    std::vector<std::span<const uint8_t>> pieces_;
+};
+
+// The pieces without their first `count` bytes.
+std::vector<std::span<const uint8_t>> WithoutFirstBytes(std::vector<std::span<const uint8_t>> pieces, uint64_t count);
+// The bytes of the pieces together.
+uint64_t PiecesSize(std::span<const std::span<const uint8_t>> pieces);

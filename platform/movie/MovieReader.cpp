@@ -16,7 +16,8 @@ constexpr uint64_t kMaximumMoovSize = 512ull << 20;
 uint64_t DigestOfBytes(MovieSource &source, uint64_t offset, uint64_t size)
 {
     HeaderDigest digest;
-    Bytes piece(size_t(std::min<uint64_t>(size, 1 << 20)));
+    // Small enough a piece to be reused from the heap, save after save.
+    Bytes piece(size_t(std::min<uint64_t>(size, 64 << 10)));
     for (uint64_t done = 0; done < size;) {
         const auto part = std::span(piece).first(size_t(std::min<uint64_t>(piece.size(), size - done)));
         source.ReadAt(offset + done, part);

@@ -5,10 +5,9 @@
 
 #include <algorithm>
 
-namespace {
-
-const MovieError kDamaged("a track's sample tables are damaged");
-
+void ThrowDamaged()
+{
+    throw MovieError("a track's sample tables are damaged");
 }
 
 SampleSizes::SampleSizes(const Box &stbl)
@@ -26,7 +25,7 @@ SampleSizes::SampleSizes(const Box &stbl)
         fieldBits_ = header.U8();
         count_ = header.U32();
         if (fieldBits_ != 4 && fieldBits_ != 8 && fieldBits_ != 16)
-            throw kDamaged;
+            ThrowDamaged();
         table_ = ByteReader(std::span<const uint8_t>(stz2->payload).subspan(12));
         present_ = true;
     }
@@ -82,37 +81,3 @@ ChunkOffsets::ChunkOffsets(const Box &box) : wide_(box.type == FourCC("co64"))
     table_ = reader.Take(size_t(count_) * (wide_ ? 8 : 4));
 }
 
-uint64_t ChunkOffsets::operator[](uint64_t chunk) const
-{
-    if (chunk < 1 || chunk > count_)
-        throw kDamaged;
-    const size_t width = wide_ ? 8 : 4;
-    uint64_t value = 0;
-    for (size_t i = 0; i < width; ++i)
-        value = value << 8 | table_[size_t(chunk - 1) * width + i];
-    return value;
-}
-
-void WalkChunks(const Box &stsc, const ChunkOffsets &offsets, uint64_t sampleCount,
-                const std::function<void(const ChunkRun &)> &visit)
-{
-    ByteReader reader(stsc.payload);
-    reader.Skip(4);
-    const uint32_t runs = reader.Count(12);
-    const uint64_t chunkEnd = uint64_t(offsets.Count()) + 1;
-    uint64_t sample = 0;
-    uint32_t first = runs > 0 ? reader.U32() : 0;
-    for (uint32_t run = 0; run < runs; ++run) {
-        const uint32_t samplesPerChunk = reader.U32();
-        const uint32_t descriptionIndex = reader.U32();
-        const uint64_t end = run + 1 < runs ? reader.U32() : chunkEnd;
-        if (first < 1 || end < first || end > chunkEnd)
-            throw kDamaged;
-        for (uint64_t chunk = first; chunk < end; ++chunk) {
-            const uint64_t samples = std::min<uint64_t>(samplesPerChunk, sampleCount - sample);
-            sample += samples;
-            visit({chunk, offsets[chunk], samples, descriptionIndex});
-        }
-        first = uint32_t(end);
-    }
-}

@@ -2,12 +2,15 @@
 
 #include "platform/movie/Box.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
 
 // The one reader of a track's sample tables, used wherever the engine needs
 // to know where samples lie. Each table is read in place from its box, so a
 // long movie's tables are never copied.
+
+// Throws MovieError "a track's sample tables are damaged".
+[[noreturn]] void ThrowDamaged();
 
 // The sizes of a track's samples from 'stsz' or 'stz2', one after another,
 // without expanding a common size into a table. A table that ends before
@@ -44,7 +47,15 @@ public:
 
     uint32_t Count() const { return count_; }
     // Chunks count from 1.
-    uint64_t operator[](uint64_t chunk) const;
+    uint64_t operator[](uint64_t chunk) const
+    {
+        if (chunk < 1 || chunk > count_)
+            ThrowDamaged();
+        const uint8_t *at = table_.data() + (chunk - 1) * (wide_ ? 8 : 4);
+        const uint64_t high = uint64_t(at[0]) << 24 | uint64_t(at[1]) << 16 | uint64_t(at[2]) << 8 | at[3];
+        return wide_ ? high << 32 | uint64_t(at[4]) << 24 | uint64_t(at[5]) << 16 | uint64_t(at[6]) << 8 | at[7]
+                     : high;
+    }
 
 private:
     std::span<const uint8_t> table_;
@@ -65,5 +76,26 @@ struct ChunkRun
 // every chunk in file order, with the samples it holds (none once `sampleCount`
 // samples are placed). Throws MovieError "a track's sample tables are damaged"
 // when a run names chunks that are not there or runs backwards.
-void WalkChunks(const Box &stsc, const ChunkOffsets &offsets, uint64_t sampleCount,
-                const std::function<void(const ChunkRun &)> &visit);
+template <class Visit>
+void WalkChunks(const Box &stsc, const ChunkOffsets &offsets, uint64_t sampleCount, Visit visit)
+{
+    ByteReader reader(stsc.payload);
+    reader.Skip(4);
+    const uint32_t runs = reader.Count(12);
+    const uint64_t chunkEnd = uint64_t(offsets.Count()) + 1;
+    uint64_t sample = 0;
+    uint64_t first = runs > 0 ? reader.U32() : 0;
+    for (uint32_t run = 0; run < runs; ++run) {
+        const uint32_t samplesPerChunk = reader.U32();
+        const uint32_t descriptionIndex = reader.U32();
+        const uint64_t end = run + 1 < runs ? reader.U32() : chunkEnd;
+        if (first < 1 || end < first || end > chunkEnd)
+            ThrowDamaged();
+        for (uint64_t chunk = first; chunk < end; ++chunk) {
+            const uint64_t samples = std::min<uint64_t>(samplesPerChunk, sampleCount - sample);
+            sample += samples;
+            visit(ChunkRun{chunk, offsets[chunk], samples, descriptionIndex});
+        }
+        first = end;
+    }
+}

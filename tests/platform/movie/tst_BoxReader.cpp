@@ -15,6 +15,8 @@
 #include <QSize>
 #include <QTest>
 
+#include <algorithm>
+
 
 Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(TextLayout)
@@ -536,6 +538,61 @@ private slots:
         TopLevelLayout layout;
         layout.boxes = {{FourCC("mdat"), 0, 1000, 8, false}};
         QVERIFY_THROWS_EXCEPTION(MovieError, ChunkMap::Of(Box::Container(FourCC("moov"), {trak}), layout));
+    }
+
+    // A track no edit touched is written as it was read, byte for byte, even
+    // where its boxes are laid out as this engine would not write them (a
+    // 64-bit size on a small box, a container ending in a zero word); a
+    // track an edit touched is written anew.
+    void untouchedTracksKeepTheirBytes_data()
+    {
+        QTest::addColumn<int>("editedTrack"); // 0: a new text track only
+        QTest::newRow("a track added") << 0;
+        QTest::newRow("the other track's layer set") << 2;
+    }
+
+    void untouchedTracksKeepTheirBytes()
+    {
+        QFETCH(int, editedTrack);
+        const auto wide = [](const Box &box) {
+            Bytes bytes = Raw({1, box.type, 0, uint32_t(16 + box.payload.size())});
+            bytes.insert(bytes.end(), box.payload.begin(), box.payload.end());
+            return bytes;
+        };
+        const auto container = [](uint32_t type, std::vector<Bytes> children) {
+            Bytes content;
+            for (const Bytes &child : children)
+                content.insert(content.end(), child.begin(), child.end());
+            Bytes bytes = Raw({uint32_t(8 + content.size()), type});
+            bytes.insert(bytes.end(), content.begin(), content.end());
+            return bytes;
+        };
+        const Bytes mdia = Serialized(Box::Container(FourCC("mdia"), {NewMediaHeader(600, 600),
+                                                                     NewHandler(FourCC("mhlr"), FourCC("vide"), "")}));
+        const Bytes first = container(FourCC("trak"), {wide(TrackHeaderV1(1, 600, -2)), mdia, Raw({0})});
+        const Bytes second = container(FourCC("trak"), {wide(TrackHeaderV1(2, 600, 0)), mdia});
+        const Bytes moov = container(FourCC("moov"), {Serialized(MovieHeaderV1(600, 600, 3)), first, second});
+        Bytes file = Serialized(Box::Leaf(FourCC("ftyp"), Raw({FourCC("qt  "), 0})));
+        file.insert(file.end(), moov.begin(), moov.end());
+
+        MemorySource source(file);
+        MovieDocument document = ReadMovieDocument(source);
+        if (editedTrack > 0)
+            MovieEditor(document, source).Apply(SetLayerEdit{editedTrack, 9});
+        else
+            MovieEditor(document, source).Apply(AddTextTrackEdit{"Stamp", DefaultTextTrackProperties(QSize(320, 240))});
+        const Bytes saved = SavedInMemory(file, PlanSave(document, source));
+        MemorySource savedSource(saved);
+        const MovieDocument reread = ReadMovieDocument(savedSource);
+        const auto header = std::span(saved).subspan(size_t(reread.LiveMoov().offset), size_t(reread.LiveMoov().size));
+        const auto holds = [&](const Bytes &bytes) {
+            return std::search(header.begin(), header.end(), bytes.begin(), bytes.end()) != header.end();
+        };
+        QVERIFY(holds(first));
+        QCOMPARE(holds(second), editedTrack == 0);
+        QCOMPARE(reread.Tracks()[0].layer, int16_t(-2));
+        QCOMPARE(reread.Tracks()[1].layer, int16_t(editedTrack == 2 ? 9 : 0));
+        QCOMPARE(int(reread.Tracks().size()), editedTrack == 0 ? 3 : 2);
     }
 
     void savePlanAppendsAndRetiresEveryOldHeader()
