@@ -124,8 +124,11 @@ void BatchList::RemoveButtonB1_Action()
 {
     QTreeWidget &list = List();
     const int selected = SelectedRow(list);
-    if (list.topLevelItemCount() > 0 && selected >= 0)
-        delete list.takeTopLevelItem(selected);
+    if (list.topLevelItemCount() == 0 || selected < 0)
+        return;
+    delete list.takeTopLevelItem(selected);
+    // The list moves the selection on to the next row, which the user never chose.
+    SelectRow(list, -1);
 }
 
 void BatchList::ClearButtonB1_Action()

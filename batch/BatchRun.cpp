@@ -1,8 +1,9 @@
 #include "batch/BatchRun.h"
 
 #include "batch/BatchList.h"
+#include "batch/BatchProgress.h"
+#include "batch/BatchReport.h"
 #include "mainwindow/Window1.h"
-#include "platform/desktop/MessageBox.h"
 #include "player/ScriptItems.h"
 #include "player/ScriptReplies.h"
 #include "presets/TextTrackSettingsBuilder.h"
@@ -12,7 +13,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,18 +30,33 @@ QVariantList Parameters(const QStringList &texts)
     return parameters;
 }
 
-} // namespace
-
-QString UnstampedMoviesMessage(const QList<QPair<QString, QStringList>> &failures)
+// Timers stopped while an object of this lives, and started again after.
+class PausedTimers
 {
-    QStringList movies;
-    for (const auto &[path, reasons] : failures)
-        movies.append(path + QLatin1Char('\n') + reasons.join(QLatin1Char('\n')));
-    const QString opening = failures.size() == 1
-                                ? QStringLiteral("This movie could not be watermarked.  It was left as it was.")
-                                : QStringLiteral("These movies could not be watermarked.  Each was left as it was.");
-    return opening + QStringLiteral("\n\n") + movies.join(QStringLiteral("\n\n"));
-}
+public:
+    explicit PausedTimers(std::initializer_list<QTimer *> timers)
+    {
+        for (QTimer *timer : timers) {
+            if (timer && timer->isActive()) {
+                timer->stop();
+                paused.append(timer);
+            }
+        }
+    }
+    ~PausedTimers()
+    {
+        for (const QPointer<QTimer> &timer : paused)
+            if (timer)
+                timer->start();
+    }
+    PausedTimers(const PausedTimers &) = delete;
+    PausedTimers &operator=(const PausedTimers &) = delete;
+
+private:
+    QList<QPointer<QTimer>> paused;
+};
+
+} // namespace
 
 BatchRun::BatchRun(Window1 &window) : QObject(&window), window(window)
 {
@@ -44,24 +65,45 @@ BatchRun::BatchRun(Window1 &window) : QObject(&window), window(window)
 
 void BatchRun::SaveBevelB1_Action()
 {
+    // A press made while a run lasts starts no other run.
+    if (running)
+        return;
+    const QScopedValueRollback<bool> guard(running, true);
+    // The run holds the program as if it kept the event loop to itself: no
+    // timer of the main window ticks until it ends.
+    const PausedTimers paused({window.TimerA1, window.TimerA2, window.TimerB1});
     // What the player reported before this run is not this run's to tell.
     ScriptFailures();
 
-    QList<QPair<QString, QStringList>> failures;
     const QTreeWidget &list = *window.ListboxB1;
-    for (int index = 0; index < list.topLevelItemCount(); ++index) {
-        const QTreeWidgetItem &row = *list.topLevelItem(index);
+    const auto stampable = [&](const QTreeWidgetItem &row) {
         const QString path = RowPath(row);
-        if (path.isEmpty() || !QFileInfo::exists(path) || !RowChecked(row))
+        return !path.isEmpty() && QFileInfo::exists(path) && RowChecked(row);
+    };
+    int count = 0;
+    for (int index = 0; index < list.topLevelItemCount(); ++index)
+        count += stampable(*list.topLevelItem(index));
+
+    QList<UnstampedMovie> failures;
+    int turns = 0;
+    // With no movie to stamp the run only closes the player's movies.
+    BatchProgress *progress = count > 0 ? new BatchProgress(window) : nullptr;
+    for (int index = 0; progress && index < list.topLevelItemCount(); ++index) {
+        const QTreeWidgetItem &row = *list.topLevelItem(index);
+        if (!stampable(row))
             continue;
+        const QString path = RowPath(row);
+        progress->ShowMovie(++turns, std::max(count, turns), path);
         Stamp(path);
         const QStringList reasons = ScriptFailures();
         if (!reasons.isEmpty())
             failures.append({path, reasons});
     }
     QTCloseAll({});
+    if (progress)
+        progress->Finish();
     if (!failures.isEmpty())
-        MsgBox(UnstampedMoviesMessage(failures));
+        BatchReport::Show(window, failures, turns);
 }
 
 // One movie's turn: the player opens it with the watermark text added as its

@@ -287,14 +287,14 @@ bool BenchTenStamps(const QString &title, const QString &movie)
             samples += sizes.Take(sizes.Count()) + 8 * sizes.Count();
         }
     const qint64 growth = QFileInfo(movie).size() - size;
-    out << QStringLiteral("%1, 10 stamps in a row: header first after %2 of 10; grew %3 bytes = text samples %4 + "
-                          "header growth %5 + %6 more (the header: %7 bytes at first)")
+    out << QStringLiteral("%1, 10 stamps in a row: header first after %2 of 10; grew %3 bytes, against text samples "
+                          "%4 + header growth %5 = %6 (the header: %7 bytes at first)")
                .arg(title)
                .arg(headerFirst)
                .arg(growth)
                .arg(samples)
                .arg(lastHeader - firstHeader)
-               .arg(growth - qint64(samples) - qint64(lastHeader - firstHeader))
+               .arg(samples + lastHeader - firstHeader)
                .arg(firstHeader)
         << Qt::endl;
     return true;

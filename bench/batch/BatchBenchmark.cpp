@@ -6,16 +6,20 @@
 // ffmpeg remux adding a text track; beside them the physical floors (writing
 // the new header and flushing twice; copying the file) and the bytes each
 // step read. It also drops 500 files on the batch list and prints what the
-// listing read per file.
+// listing read per file. First it prints the peak resident size of runs over
+// 10 and over 100 two-hour movies.
 //
 // Goals: the run within 2 x the engine's stamps; the remux at least 100 x
-// slower than the run over the set; a drop reads headers, not media.
+// slower than the run over the set; a drop reads headers, not media; the
+// peak for 100 long movies within a few MiB of that for 10.
 //
-// Usage: tambrelix-bench-batch   (run it from a folder on the disk to measure;
-// it needs about 2.5 GiB there for a while)
+// Usage: tambrelix-bench-batch [memory]   (run it from a folder on the disk to
+// measure; it needs about 2.5 GiB there for a while; "memory" prints the
+// memory figures alone)
 
 #include "app/Startup.h"
 #include "bench/BenchMovies.h"
+#include "bench/batch/BatchMemory.h"
 #include "batch/BatchList.h"
 #include "mainwindow/ControlSelection.h"
 #include "mainwindow/Window1.h"
@@ -254,6 +258,16 @@ int main(int argc, char *argv[])
     SelectRow(*window.PopupMenuB1, 1);
     QTreeWidget &list = *window.ListboxB1;
     QPushButton &batchButton = *window.SaveBevelB1;
+
+    // Memory first, before the other figures leave anything behind; the
+    // argument "memory" stops there.
+    if (!PrintBatchMemory(window, folder.path(), out))
+        return 1;
+    if (QCoreApplication::arguments().contains(QStringLiteral("memory"))) {
+        InstallMessageBoxPresenter(nullptr);
+        InstallScriptRunner(nullptr);
+        return 0;
+    }
 
     QStringList movies;
     for (const TestMovie &movie : MovieSet()) {

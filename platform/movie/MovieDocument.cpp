@@ -2,6 +2,7 @@
 
 #include "platform/movie/FourCC.h"
 #include "platform/movie/MovieError.h"
+#include "platform/movie/MovieFragments.h"
 #include "platform/movie/SampleTables.h"
 #include "platform/movie/TextTrackBoxes.h"
 
@@ -43,12 +44,35 @@ double TrackDurationSeconds(const Box &trak, const TrackHeader &header, const Mo
     return 0;
 }
 
+// A track of a fragmented movie lasts for its samples in the header and
+// those of its fragments. Its track header often says 0 or all ones.
+double FragmentedTrackSeconds(const Box &trak, uint64_t fragmentDuration)
+{
+    const Box *mdhd = trak.Find({FourCC("mdia"), FourCC("mdhd")});
+    if (!mdhd)
+        return 0;
+    const MediaHeader media = ReadMediaHeader(*mdhd);
+    if (media.timescale == 0)
+        return 0;
+    const bool unknown = media.version == 1 ? media.duration == UINT64_MAX : media.duration == UINT32_MAX;
+    return (double(unknown ? 0 : media.duration) + double(fragmentDuration)) / media.timescale;
+}
+
 }
 
 double MovieDocument::DurationSeconds() const
 {
     const MovieHeader header = ReadMovieHeader(*moov_.Child(FourCC("mvhd")));
-    return double(header.duration) / header.timescale;
+    if (!IsFragmentedHeader(moov_))
+        return double(header.duration) / header.timescale;
+    // As readers do: the declared length of the whole movie, or else that of
+    // its longest track, fragments included.
+    if (const uint64_t declared = DeclaredFragmentDuration(moov_))
+        return double(declared) / header.timescale;
+    double longest = 0;
+    for (const TrackSummary &track : tracks_)
+        longest = std::max(longest, track.durationSeconds);
+    return longest;
 }
 
 const Box &MovieDocument::Trak(int number) const
@@ -83,7 +107,13 @@ void MovieDocument::RefreshTracks()
         track.isText = TextTrakLayout(trak).has_value();
         track.handlerType = track.isText ? FourCC("text") : TrackHandler(trak);
         track.enabled = header.flags & TrackFlags::Enabled;
-        track.durationSeconds = TrackDurationSeconds(trak, header, movie);
+        if (IsFragmentedHeader(moov_)) {
+            const auto fragments = fragmentDurations_.find(header.trackId);
+            track.durationSeconds =
+                FragmentedTrackSeconds(trak, fragments == fragmentDurations_.end() ? 0 : fragments->second);
+        } else {
+            track.durationSeconds = TrackDurationSeconds(trak, header, movie);
+        }
         track.layer = header.layer;
         track.width = header.width;
         track.height = header.height;
@@ -136,26 +166,20 @@ constexpr uint64_t kLargestAppend = 600ull << 20;
 constexpr uint64_t kSmallestFreeBox = 8;
 
 // Whether `start` can be the first bytes of a box a save appends: a 'free',
-// 'moov' or 'mdat' box of a size no append reaches, which runs past the
-// `length` bytes the file still holds.
+// 'moov' or 'mdat' box, as far as its type is there, no larger than an
+// append, which runs past the `length` bytes the file still holds. Such a
+// box always has a 32-bit size.
 bool BeginsAnAppendedBox(std::span<const uint8_t> start, uint64_t length)
 {
     if (start.size() < 4)
         return false;
-    ByteReader reader(start);
-    uint64_t size = reader.U32();
+    const uint32_t size = ByteReader(start).U32();
     const auto typeBytes = start.subspan(4, std::min<size_t>(start.size() - 4, 4));
     static constexpr const char *kAppendedTypes[] = {"free", "moov", "mdat"};
     const bool ours = std::any_of(std::begin(kAppendedTypes), std::end(kAppendedTypes), [&](const char *type) {
         return std::equal(typeBytes.begin(), typeBytes.end(), type);
     });
-    if (!ours)
-        return false;
-    if (size == 1 && start.size() >= 16) {
-        reader.Skip(4);
-        size = reader.U64();
-    }
-    return size == 1 || (size > length && size <= kLargestAppend);
+    return ours && size > length && size <= kLargestAppend;
 }
 
 }

@@ -112,6 +112,9 @@ private:
     bool quickTimeFile_ = true;
     bool typedAsPicture_ = false; // a file type box names an AVIF picture
     Box moov_;
+    // What a fragmented movie's fragments add to its tracks, by track ID, in
+    // each track's media time scale.
+    std::map<uint32_t, uint64_t> fragmentDurations_;
     std::vector<uint64_t> moovOffsets_;
     std::map<uint32_t, std::vector<PendingSample>> pendingSamples_;
     uint64_t headerDigest_ = 0;

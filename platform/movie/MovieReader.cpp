@@ -2,6 +2,7 @@
 
 #include "platform/movie/HeaderDigest.h"
 #include "platform/movie/MovieError.h"
+#include "platform/movie/MovieFragments.h"
 
 #include <algorithm>
 #include <memory>
@@ -78,6 +79,7 @@ MovieDocument ReadMovieDocument(MovieSource &source)
         throw MovieError("its movie header has no mvhd box");
     if (ReadMovieHeader(*mvhd).timescale == 0)
         throw MovieError("its movie header has a time scale of 0");
+    document.fragmentDurations_ = FragmentSampleDurations(source, document.layout_, document.moov_);
     // Every field the listing needs must read now, not later.
     document.RefreshTracks();
     for (size_t number = 1; number <= document.tracks_.size(); ++number)

@@ -45,6 +45,11 @@ bool IsAccepted(const QString &path)
     const QMimeType content = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchContent);
     if (content.isDefault())
         return true;
+    // An MPEG-4 file's brand names what it mostly holds, not its kind: one
+    // branded as sound ('M4A ', 'M4B ') may hold a picture too, which the
+    // movie checks look for.
+    if (content.inherits(QStringLiteral("audio/mp4")))
+        return true;
     for (const QString &suffix : content.suffixes())
         if (IsAcceptedExtension(QLatin1Char('.') + suffix))
             return true;

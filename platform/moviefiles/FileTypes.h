@@ -39,7 +39,8 @@ const QList<FileType> &Accepted();
 // Whether a dropped file belongs to an accepted type: it is a file (not a
 // folder) whose extension is one of the accepted types', and whose content,
 // as the MIME database reads it, is not some other kind of file. Content the
-// database cannot place is left to the movie checks after the drop.
+// database cannot place, and MPEG-4 content whatever its brand, is left to
+// the movie checks after the drop.
 bool IsAccepted(const QString &path);
 
 } // namespace FileTypes

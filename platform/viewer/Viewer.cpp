@@ -203,12 +203,15 @@ void Viewer::AddWindow(MovieWindow *window)
     });
 }
 
+// The window and the movie it holds go at once: a batch run closes one movie
+// after another without returning to the event loop, and a later deletion
+// would keep every movie's header until the run ends.
 void Viewer::RemoveWindow(MovieWindow *window)
 {
     windows_.removeOne(window);
     window->disconnect(this);
     window->close();
-    window->deleteLater();
+    delete window;
 }
 
 void Viewer::Fail(MovieWindow *window, const QString &message)

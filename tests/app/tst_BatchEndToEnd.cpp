@@ -1,4 +1,5 @@
 #include "app/Assembly.h"
+#include "batch/BatchReport.h"
 #include "batch/BatchList.h"
 #include "mainwindow/ControlSelection.h"
 #include "mainwindow/Window1.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -94,13 +96,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(batchButton.isEnabled(), 2500);
         batchButton.click();
 
-        // One message, after the last movie, naming those two alone; they are
+        // One report, after the last movie, naming those two alone; they are
         // byte for byte as they were.
-        QCOMPARE(boxes.texts.size(), 1);
-        const QString &message = boxes.texts.first();
-        QVERIFY2(message.contains(dv + "\n") && message.contains(fragmented + "\n"), qPrintable(message));
-        QVERIFY2(!message.contains(mov) && !message.contains(mp4 + "\n"), qPrintable(message));
-        QVERIFY2(message.contains("DV") && message.contains("fragment"), qPrintable(message));
+        QVERIFY(boxes.texts.isEmpty());
+        BatchReport *report = BatchReport::Opened();
+        QVERIFY(report);
+        QCOMPARE(report->SummaryText->text(), "2 of 4 movies could not be watermarked. Each was left as it was.");
+        QCOMPARE(report->MovieList->topLevelItemCount(), 2);
+        QCOMPARE(report->MovieList->topLevelItem(0)->text(0), dv);
+        QVERIFY(report->MovieList->topLevelItem(0)->text(1).contains("DV"));
+        QCOMPARE(report->MovieList->topLevelItem(1)->text(0), fragmented);
+        QVERIFY(report->MovieList->topLevelItem(1)->text(1).contains("fragment"));
+        report->OKButton->click();
         QCOMPARE(ReadAll(dv), dvBytes);
         QCOMPARE(ReadAll(fragmented), fragmentedBytes);
         QCOMPARE(viewer.WindowCount(), 0);

@@ -38,13 +38,16 @@ private slots:
         const QString rejected = f.Movie("song.mov");
         const QString second = f.Movie("clip.dv", "Camera.DV");
         const QString third = f.Movie("mpeg4_faststart.mp4");
-        f.Drop({first, rejected, second, third});
+        const QString fragmented = f.Movie("fragmented_sound.mp4");
+        f.Drop({first, rejected, second, third, fragmented});
 
-        QCOMPARE(f.Batch().topLevelItemCount(), 3);
+        QCOMPARE(f.Batch().topLevelItemCount(), 4);
         QCOMPARE(RowText(f.Row(0)), "holiday.trip|" + first + "|00:00:02|64|48 [ ]");
         QCOMPARE(RowText(f.Row(1)), "Camera|" + second + "|00:00:00|720|480 [ ]");
         QCOMPARE(RowText(f.Row(2)), "mpeg4_faststart|" + third + "|00:00:02|64|48 [ ]");
-        for (int row = 0; row < 3; ++row) {
+        // Its length is that of its fragments.
+        QCOMPARE(RowText(f.Row(3)), "fragmented_sound|" + fragmented + "|00:00:02|64|48 [ ]");
+        for (int row = 0; row < 4; ++row) {
             QCOMPARE(f.Row(row).text(BatchColumn::Icon), " ");
             QVERIFY(!f.Row(row).icon(BatchColumn::Icon).isNull());
             QCOMPARE(PathColour(f.Row(row)), "none"); // no tag until the next tick
@@ -54,8 +57,20 @@ private slots:
 
         // The same movie again gets a row of its own; the drop adds at the end.
         f.Drop({third});
-        QCOMPARE(f.Batch().topLevelItemCount(), 4);
-        QCOMPARE(RowPath(f.Row(3)), third);
+        QCOMPARE(f.Batch().topLevelItemCount(), 5);
+        QCOMPARE(RowPath(f.Row(4)), third);
+    }
+
+    // The brand of an MPEG-4 file's type box does not decide: its picture does.
+    void moviesBrandedAsSoundAreListed()
+    {
+        BatchFixture f;
+        const QString sound = f.Movie("grey_sound_brand.mp4");
+        const QString book = f.Movie("grey_book_brand.m4v");
+        f.Drop({sound, book});
+        QCOMPARE(f.Batch().topLevelItemCount(), 2);
+        QCOMPARE(RowText(f.Row(0)), "grey_sound_brand|" + sound + "|00:00:02|64|48 [ ]");
+        QCOMPARE(RowText(f.Row(1)), "grey_book_brand|" + book + "|00:00:02|64|48 [ ]");
     }
 
     void filesOfOtherKindsAreNotTaken()
@@ -204,6 +219,12 @@ private slots:
         QCOMPARE(f.Batch().topLevelItemCount(), 2);
         QCOMPARE(RowPath(f.Row(0)), a);
         QCOMPARE(RowPath(f.Row(1)), c);
+        // No row is selected afterwards, so a second click removes nothing.
+        QCOMPARE(SelectedRow(f.Batch()), -1);
+        f.Button("RemoveButtonB1").click();
+        QCOMPARE(f.Batch().topLevelItemCount(), 2);
+        f.Tick();
+        QVERIFY(!f.Button("RemoveButtonB1").isEnabled());
         SelectRow(f.Batch(), 0);
         f.Tick();
         f.Button("ClearButtonB1").click();

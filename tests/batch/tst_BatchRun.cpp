@@ -1,3 +1,4 @@
+#include "batch/BatchReport.h"
 #include "batch/BatchRun.h"
 #include "player/ScriptItems.h"
 #include "presets/TextTrackSettingsBuilder.h"
@@ -6,10 +7,36 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
 namespace N = ScriptNumber;
+
+// The open report: its summary line, then each row as "movie | reason".
+QStringList Report()
+{
+    BatchReport *report = BatchReport::Opened();
+    if (!report)
+        return {};
+    QStringList lines{report->SummaryText->text()};
+    for (int row = 0; row < report->MovieList->topLevelItemCount(); ++row)
+        lines.append(report->MovieList->topLevelItem(row)->text(0) + " | "
+                     + report->MovieList->topLevelItem(row)->text(1));
+    return lines;
+}
+
+void CloseReport()
+{
+    BatchReport::Opened()->OKButton->click();
+    QTRY_VERIFY(!BatchReport::Opened());
+}
 
 QString ScriptName(int script)
 {
@@ -204,7 +231,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), "  Two blanks each side  ");
     }
 
-    // A movie that could not be stamped does not stop the run; one message
+    // A movie that could not be stamped does not stop the run; one report
     // after the last row names each such movie and why.
     void moviesThatCouldNotBeStampedAreNamedOnceAtTheEnd()
     {
@@ -220,22 +247,122 @@ private slots:
         f.runner.QueueFailure(N::QTCloseSave, "");
         f.runner.QueueFailure(N::QTCloseSave, "\"clip.dv\" cannot be given a text track: a DV stream.");
         f.runner.QueueFailure(N::QTCloseSave, "\"mpeg4_faststart.mp4\" cannot be saved: the disk is full.");
-        f.boxes.onShow = [&] {
-            // The box comes after the last script.
-            QCOMPARE(Log(f.runner).last(), "QTCloseAll");
-            QCOMPARE(Log(f.runner).count("QTCloseSave"), 3);
+        f.runner.onRun = [&](int) { QVERIFY(!BatchReport::Opened()); };
+        f.Run();
+        QCOMPARE(Log(f.runner).last(), "QTCloseAll");
+        QCOMPARE(Report(), QStringList({"2 of 3 movies could not be watermarked. Each was left as it was.",
+                                        two + " | \"clip.dv\" cannot be given a text track: a DV stream.",
+                                        three + " | \"mpeg4_faststart.mp4\" cannot be saved: the disk is full."}));
+        QVERIFY(f.boxes.texts.isEmpty());
+        CloseReport();
+
+        f.runner.onRun = nullptr;
+        f.runner.QueueFailure(N::QTCloseSave, "\"one.mov\" cannot be saved: it is read-only.");
+        f.runner.QueueFailure(N::QTCloseSave, "");
+        f.runner.QueueFailure(N::QTCloseSave, "");
+        f.Run();
+        QCOMPARE(Report(), QStringList({"1 of 3 movies could not be watermarked. It was left as it was.",
+                                        one + " | \"one.mov\" cannot be saved: it is read-only."}));
+        CloseReport();
+
+        // Every movie stamped: no report.
+        f.Run();
+        QVERIFY(!BatchReport::Opened());
+    }
+
+    // However many movies failed, the report fits the screen: the list
+    // scrolls and OK stays in view.
+    void aLongReportFitsTheScreen()
+    {
+        RunFixture f;
+        const QString movie = f.Movie("clip.dv");
+        QStringList rows;
+        for (int row = 0; row < 60; ++row)
+            rows.append(movie);
+        f.Drop(rows);
+        f.Box("CheckBoxB1").setChecked(true);
+        for (int row = 0; row < 60; ++row)
+            f.runner.QueueFailure(N::QTCloseSave, QString("\"clip.dv\" cannot be given a text track (%1).").arg(row));
+        f.Run();
+        BatchReport *report = BatchReport::Opened();
+        QVERIFY(report);
+        QVERIFY(QTest::qWaitForWindowExposed(report));
+        QCOMPARE(Report().first(), "60 of 60 movies could not be watermarked. Each was left as it was.");
+        QCOMPARE(report->MovieList->topLevelItemCount(), 60);
+        QVERIFY(report->MovieList->verticalScrollBar()->maximum() > 0);
+        const QSize screen = report->screen()->availableGeometry().size();
+        QVERIFY(report->frameGeometry().width() <= screen.width() && report->frameGeometry().height() <= screen.height());
+        QVERIFY(report->OKButton->isVisible());
+        QVERIFY(report->rect().contains(QRect(report->OKButton->mapTo(report, QPoint()), report->OKButton->size())));
+        QVERIFY(report->isModal());
+        QTest::keyClick(report, Qt::Key_Return);
+        QTRY_VERIFY(!BatchReport::Opened());
+    }
+
+    // While the run lasts a modal window shows whose turn it is; the main
+    // window's timers wait, and the window goes once the run ends.
+    void progressShowsEachMovieInTurn()
+    {
+        RunFixture f;
+        const QString one = f.Movie("h264_aac.mov", "one.mov");
+        const QString skipped = f.Movie("clip.3gp");
+        const QString two = f.Movie("mpeg4_faststart.mp4", "two.mp4");
+        f.Drop({one, skipped, two});
+        f.Check(0);
+        f.Check(2);
+        QStringList seen;
+        f.runner.onRun = [&](int script) {
+            if (script != N::QTTextCopy)
+                return;
+            QWidget *progress = nullptr;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->objectName() == "BatchProgress" && window->isVisible())
+                    progress = window;
+            QVERIFY(progress && progress->isVisible());
+            QCOMPARE(QApplication::activeModalWidget(), progress);
+            QVERIFY(!f.window->TimerA1->isActive() && !f.window->TimerB1->isActive());
+            seen.append(progress->findChild<QLabel *>("ProgressText")->text() + " | "
+                        + progress->findChild<QLabel *>("MovieText")->text());
         };
         f.Run();
-        QCOMPARE(f.boxes.texts,
-                 QStringList{"These movies could not be watermarked.  Each was left as it was.\n\n" + two
-                             + "\n\"clip.dv\" cannot be given a text track: a DV stream.\n\n" + three
-                             + "\n\"mpeg4_faststart.mp4\" cannot be saved: the disk is full."});
+        QCOMPARE(seen, QStringList({"Watermarking 1 of 2 | one.mov", "Watermarking 2 of 2 | two.mp4"}));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(f.window->TimerA1->isActive() && f.window->TimerB1->isActive());
+        // The order of the scripts is the run's own.
+        QCOMPARE(Log(f.runner).count("QTCloseSave"), 2);
+        QCOMPARE(Log(f.runner).last(), "QTCloseAll");
+    }
 
-        f.boxes.texts.clear();
-        f.runner.QueueFailure(N::QTCloseSave, "\"one.mov\" cannot be saved: it is read-only.");
+    // A second press on the batch button made while the run lasts, waiting in
+    // the queue or arriving at once, never starts another run.
+    void aPressDuringTheRunStampsNothingTwice()
+    {
+        RunFixture f;
+        f.Drop({f.Movie("h264_aac.mov"), f.Movie("clip.3gp")});
+        f.Box("CheckBoxB1").setChecked(true);
+        f.window->TabPanel1->SetValue(1);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QPushButton &button = *f.window->SaveBevelB1;
+        QVERIFY(button.isVisible());
+        QWindow &window = *f.window->windowHandle();
+        const QPoint centre = button.mapTo(f.window.get(), button.rect().center());
+        f.runner.onRun = [&](int script) {
+            if (script != N::QTTextCopy)
+                return;
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    &window, new QMouseEvent(type, centre, window.mapToGlobal(centre), Qt::LeftButton,
+                                             type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                             Qt::NoModifier));
+            button.click();
+        };
         f.Run();
-        QCOMPARE(f.boxes.texts, QStringList{"This movie could not be watermarked.  It was left as it was.\n\n" + one
-                                            + "\n\"one.mov\" cannot be saved: it is read-only."});
+        f.runner.onRun = nullptr;
+        QTest::qWait(50);
+        QCOMPARE(Log(f.runner).count("QTCloseSave"), 2);
+        QCOMPARE(Log(f.runner).filter("QTTextCopy").size(), 2);
+        f.window->hide();
     }
 };
 

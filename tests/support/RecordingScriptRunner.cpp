@@ -65,6 +65,8 @@ QString RecordingScriptRunner::Reply(int script)
         if (!message.isEmpty())
             failures.append(message);
     }
+    if (onRun)
+        onRun(script);
     QStringList &pending = queued[script];
     if (!pending.isEmpty())
         return pending.takeFirst();

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 // A script runner for tests: it logs every operation and answers each script
 // with the reply scripted for its number (an empty text when none is).
 // Installs itself while it lives.
@@ -29,6 +31,9 @@ public:
     // The next run of a script fails with this message, which TakeFailures()
     // then reports; an empty message lets that run succeed.
     void QueueFailure(int script, const QString &message);
+
+    // Runs after every completed run of a script, with its number.
+    std::function<void(int script)> onRun;
 
     const QList<Call> &Calls() const { return calls; }
     // The scripts run so far, in order, one entry per completed run.

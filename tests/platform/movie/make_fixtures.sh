@@ -29,6 +29,12 @@ ff -f lavfi -i testsrc=size=64x48:rate=10:duration=4 $bitexact -c:v libx264 -pre
    -pix_fmt yuv420p keyframes.mov
 # A fragmented movie.
 ff $video $bitexact -c:v libx264 -preset ultrafast -pix_fmt yuv420p -movflags frag_keyframe+empty_moov fragmented.mp4
+# Fragmented with sound, a fragment a second: every sample in the fragments,
+# or those of the first second in the header.
+ff $video $sound $bitexact -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 10 -c:a aac -b:a 16k \
+   -movflags frag_keyframe+empty_moov fragmented_sound.mp4
+ff $video $bitexact -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 10 -movflags frag_keyframe \
+   fragmented_after_header.mp4
 # Sound only, with cover art.
 ff -f lavfi -i color=c=red:size=32x32:duration=1 -frames:v 1 $bitexact cover.png
 ff $sound -i cover.png $bitexact -map 0 -map 1 -c:a aac -b:a 16k -c:v png -disposition:v attached_pic song.mp4
@@ -45,6 +51,9 @@ for name in grey.mov grey.mp4 grey.3gp grey.3g2; do
   ff $grey $sound $bitexact $h264 -c:a aac -b:a 16k $name
 done
 ff $grey $sound $bitexact $h264 -c:a aac -b:a 16k -f ipod grey.m4v
+# The same, its file type box naming sound or a sound book as its brand.
+ff $grey $sound $bitexact $h264 -c:a aac -b:a 16k -brand "M4A " grey_sound_brand.mp4
+ff $grey $sound $bitexact $h264 -c:a aac -b:a 16k -brand "M4B " grey_book_brand.m4v
 # Timed text written by ffmpeg from a styled subtitle: 26-point orange
 # DejaVu Sans on blue; ffmpeg centres it at the bottom whatever the style says.
 cat > styled.ass <<'EOF'

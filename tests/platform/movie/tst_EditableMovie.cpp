@@ -9,6 +9,7 @@
 #include "tests/support/ReadOnlyPath.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
@@ -116,6 +117,72 @@ private slots:
         Movie plain;
         QVERIFY(plain.Open(QStringLiteral(MOVIE_FIXTURES "/") + fixture));
         QCOMPARE(plain.PictureSize(), picture);
+    }
+
+    // A fragmented movie lasts as long as its fragments, as ffprobe reads it:
+    // the header alone says 0, or only the first fragment's length.
+    void fragmentedMoviesLastAsLongAsTheirFragments_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("one fragment") << "fragmented.mp4";
+        QTest::newRow("fragments with sound") << "fragmented_sound.mp4";
+        QTest::newRow("first samples in the header") << "fragmented_after_header.mp4";
+    }
+    void fragmentedMoviesLastAsLongAsTheirFragments()
+    {
+        QFETCH(QString, fixture);
+        const QString path = QStringLiteral(MOVIE_FIXTURES "/") + fixture;
+        EditableMovie movie;
+        QVERIFY2(movie.Open(path), qPrintable(movie.ErrorString()));
+        const auto probed = [&](const QStringList &selection, const QString &entry) {
+            return Run("ffprobe", QStringList{"-v", "error"} + selection
+                                      + QStringList{"-show_entries", entry, "-of", "csv=p=0", path})
+                .out.split('\n', Qt::SkipEmptyParts);
+        };
+        const QStringList length = probed({}, "format=duration");
+        QCOMPARE(length.size(), 1);
+        QVERIFY(length[0].toDouble() > 1.5);
+        QVERIFY2(qAbs(movie.Duration() - length[0].toDouble()) < 0.001, qPrintable(QString::number(movie.Duration())));
+        const QStringList tracks = probed({}, "stream=duration");
+        QCOMPARE(movie.TrackCount(), tracks.size());
+        for (int number = 1; number <= movie.TrackCount(); ++number)
+            QVERIFY(qAbs(movie.Track(number).duration - tracks[number - 1].toDouble()) < 0.001);
+        // Still never changed in place.
+        QVERIFY(!movie.AddTextTrack("x", DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY(movie.ErrorString().contains("fragmented"));
+    }
+
+    // The movie extends header's fragment duration, when it gives one, is the
+    // length of the whole movie; all ones means the writer did not know.
+    void declaredFragmentDurationIsTheLength_data()
+    {
+        QTest::addColumn<QByteArray>("mehd");
+        QTest::addColumn<double>("length");
+        QTest::newRow("32 bits") << QByteArray::fromHex("00000000" "00001c52") << 7.25;
+        QTest::newRow("64 bits") << QByteArray::fromHex("01000000" "000000000000ea60") << 60.0;
+        QTest::newRow("unknown") << QByteArray::fromHex("00000000" "ffffffff") << 2.128027;
+        QTest::newRow("zero") << QByteArray::fromHex("00000000" "00000000") << 2.128027;
+    }
+    void declaredFragmentDurationIsTheLength()
+    {
+        QFETCH(QByteArray, mehd);
+        QFETCH(double, length);
+        QByteArray bytes = ReadAll(QStringLiteral(MOVIE_FIXTURES "/fragmented_sound.mp4"));
+        // The box goes first into mvex; moov and mvex grow by its size.
+        QByteArray box(4, 0);
+        qToBigEndian<quint32>(quint32(8 + mehd.size()), box.data());
+        box += "mehd" + mehd;
+        for (const char *container : {"moov", "mvex"}) {
+            const qsizetype at = bytes.indexOf(container) - 4;
+            QVERIFY(at >= 0);
+            qToBigEndian<quint32>(qFromBigEndian<quint32>(bytes.constData() + at) + quint32(box.size()), bytes.data() + at);
+        }
+        bytes.insert(bytes.indexOf("mvex") + 4, box);
+        const QString path = dir.filePath("declared.mp4");
+        WriteAll(path, bytes);
+        EditableMovie movie;
+        QVERIFY2(movie.Open(path), qPrintable(movie.ErrorString()));
+        QVERIFY2(qAbs(movie.Duration() - length) < 0.001, qPrintable(QString::number(movie.Duration())));
     }
 
     void openingReadsTheHeaderOnly()

@@ -116,6 +116,8 @@ private slots:
                                                     << uint8_t(127) << "3" << true;
         QTest::newRow("3GPP2, transparent mode") << "grey.3g2" << 2.0 << 4 << 0 << false << uint8_t(255)
                                                  << uint8_t(0) << "9" << false;
+        QTest::newRow("MPEG-4 branded as sound") << "grey_sound_brand.mp4" << 32.0 << 2 << 40 << false
+                                                 << uint8_t(255) << uint8_t(255) << "3" << true;
     }
 
     void mpeg4FamilyStampsAreTimedTextOtherPlayersShow()

@@ -32,6 +32,10 @@ QByteArray Content(const QString &kind)
         return Box("ftyp", QByteArray("3g2a\0\0\2\0isom3g2a", 16)) + Box("mdat", padding);
     if (kind == "m4v")
         return Box("ftyp", QByteArray("M4V \0\0\2\0M4V mp42isom", 20)) + Box("mdat", padding);
+    if (kind == "m4a")
+        return Box("ftyp", QByteArray("M4A \0\0\2\0M4A mp42isom", 20)) + Box("mdat", padding);
+    if (kind == "m4b")
+        return Box("ftyp", QByteArray("M4B \0\0\2\0M4B mp42isom", 20)) + Box("mdat", padding);
     if (kind == "dv")
         return QByteArray("\x1f\x07\x00\xbf\xf8\x78\x78\x78", 8) + QByteArray(120, '\xff');
     if (kind == "avi")
@@ -99,6 +103,11 @@ private slots:
         QTest::newRow("DV, .dif") << "clip.dif" << "dv" << true;
         QTest::newRow("MPEG-4 boxes named .mov") << "renamed.mov" << "mp4" << true;
         QTest::newRow("content the reader cannot place") << "odd.mov" << "unknown" << true;
+        // The brand names what an MPEG-4 file mostly holds, not its kind.
+        QTest::newRow("MPEG-4 branded as sound, .mp4") << "brand.mp4" << "m4a" << true;
+        QTest::newRow("MPEG-4 branded as sound, .m4v") << "brand.m4v" << "m4a" << true;
+        QTest::newRow("MPEG-4 branded as a book, .mp4") << "book.mp4" << "m4b" << true;
+        QTest::newRow("MPEG-4 branded as a book, .mov") << "book.mov" << "m4b" << true;
 
         QTest::newRow("AVI") << "clip.avi" << "avi" << false;
         QTest::newRow("AVI, .vfw") << "clip.vfw" << "avi" << false;
@@ -112,6 +121,7 @@ private slots:
         QTest::newRow("MPEG named .m4v") << "mpeg.m4v" << "mpeg" << false;
         QTest::newRow("MPEG-4 named .avi") << "mp4.avi" << "mp4" << false;
         QTest::newRow("MPEG-4 named .txt") << "mp4.txt" << "mp4" << false;
+        QTest::newRow("MPEG-4 branded as sound, .m4a") << "song.m4a" << "m4a" << false;
         QTest::newRow("empty file") << "empty.mov" << "" << false;
     }
 

@@ -11,7 +11,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -186,6 +188,29 @@ private slots:
         // Counting never starts the viewer.
         QTWinCount({});
         QVERIFY(!viewer.IsRunning());
+    }
+
+    // A closed movie's window, and the header it holds, go at once, without
+    // waiting for the event loop that a batch run does not return to.
+    void closedMoviesAreReleasedAtOnce()
+    {
+        const auto movieWindows = [] {
+            int count = 0;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                count += qobject_cast<MovieWindow *>(window) != nullptr;
+            return count;
+        };
+        QTTextCopy({Copy(dir, "h264_aac.mov")});
+        QPointer<MovieWindow> saved = viewer.FrontWindow();
+        QTText(Settings(3));
+        QTCloseSave({});
+        QVERIFY(saved.isNull());
+        QTTextCopy({Copy(dir, "clip.3gp")});
+        QTTextCopy({Copy(dir, "mpeg4_faststart.mp4")});
+        QCOMPARE(movieWindows(), 2);
+        QTCloseAll({});
+        QCOMPARE(movieWindows(), 0);
+        QCOMPARE(viewer.TakeFailures(), QStringList());
     }
 
     void aBatchMovieIsStampedInPlace_data()
