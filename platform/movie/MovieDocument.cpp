@@ -2,6 +2,7 @@
 
 #include "platform/movie/FourCC.h"
 #include "platform/movie/MovieError.h"
+#include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieFragments.h"
 #include "platform/movie/SampleTables.h"
 #include "platform/movie/TextTrackBoxes.h"
@@ -182,6 +183,25 @@ bool BeginsAnAppendedBox(std::span<const uint8_t> start, uint64_t length)
     return ours && size > length && size <= kLargestAppend;
 }
 
+}
+
+bool MovieDocument::IsFileOf(MovieSource &source) const
+{
+    const TopLevelBox &live = LiveMoov();
+    if (source.Size() != fileSize_)
+        return false;
+    if (headerAsRead_.empty())
+        return DigestOfBytes(source, live.offset, live.size) == headerDigest_;
+    // Small enough a piece to be reused from the heap, save after save.
+    Bytes piece(std::min<size_t>(headerAsRead_.size(), 64 << 10));
+    for (size_t done = 0; done < headerAsRead_.size();) {
+        const auto part = std::span(piece).first(std::min(piece.size(), headerAsRead_.size() - done));
+        source.ReadAt(live.offset + done, part);
+        if (!std::equal(part.begin(), part.end(), headerAsRead_.begin() + done))
+            return false;
+        done += part.size();
+    }
+    return true;
 }
 
 const ChunkMap &MovieDocument::Chunks() const

@@ -67,9 +67,7 @@ MovieDocument ReadMovieDocument(MovieSource &source)
         headerWriter.U64(moov.size);
     std::copy(header.begin(), header.end(), whole.begin());
     source.ReadAt(moov.offset + moov.headerSize, whole.subspan(moov.headerSize));
-    HeaderDigest digest;
-    digest.Add(whole);
-    document.headerDigest_ = digest.Value();
+    document.headerAsRead_ = Payload(bytes, whole);
     document.moov_ = Box::Container(
         FourCC("moov"), ParseBoxes(std::shared_ptr<const void>(bytes), whole.subspan(moov.headerSize), 1));
     if (document.moov_.Child(FourCC("cmov")))

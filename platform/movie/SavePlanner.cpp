@@ -162,7 +162,7 @@ SavePlan Planner::Plan()
         throw MovieError(refusal);
     // The file must still be the one whose header we hold.
     const TopLevelBox &live = document_.LiveMoov();
-    if (source_.Size() != document_.FileSize() || DigestOfBytes(source_, live.offset, live.size) != document_.HeaderDigest())
+    if (!document_.IsFileOf(source_))
         throw MovieError("it was changed by another program since it was opened");
 
     const TopLevelLayout &layout = document_.Layout();
@@ -343,6 +343,7 @@ void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved)
     document.pendingSamples_.clear();
     document.ReadLayout(saved);
     document.headerDigest_ = plan.newHeaderDigest;
+    document.headerAsRead_ = {};
     document.chunks_.reset();
     document.RefreshTracks();
 }
