@@ -1,8 +1,10 @@
 // Stamping a movie in place, measured honestly: every figure is taken in
 // this one process, every side flushes what it writes to the disk, and each
-// is the median of several runs. Beside the stamp it prints the physical
-// floor (the same bytes written and flushed once) and the plain alternatives
-// (copying the file, an FFmpeg remux that adds a text track), as ratios.
+// is the median of several runs, printed with the fastest and the slowest.
+// Beside the stamp it prints the physical floor (the same bytes written with
+// the two ordered flushes a crash-safe save needs) and the plain
+// alternatives (copying the file, an FFmpeg remux that adds a text track),
+// as ratios.
 //
 // Two movies are made in a temporary folder at start: a 2-hour H.264 movie,
 // whose header is several MB, and a 1 GiB movie of raw video. A third part
@@ -18,6 +20,7 @@
 #include "platform/movie/InPlaceSaver.h"
 #include "platform/movie/MovieEditor.h"
 #include "platform/movie/MovieReader.h"
+#include "platform/movie/SampleTables.h"
 #include "platform/movie/SavePlanner.h"
 
 #include <QCoreApplication>
@@ -50,8 +53,16 @@ bool Sync(const QString &path)
     return synced;
 }
 
-// The median time of `runs` runs of `step`; `reset` runs untimed before each.
-double Median(int runs, const std::function<bool()> &step, const std::function<void()> &reset = [] {})
+// The median of several timed runs, with the fastest and the slowest.
+struct Timing
+{
+    double median = 0;
+    double fastest = 0;
+    double slowest = 0;
+};
+
+// The times of `runs` runs of `step`, in seconds; `reset` runs untimed before each.
+Timing Median(int runs, const std::function<bool()> &step, const std::function<void()> &reset = [] {})
 {
     std::vector<double> seconds;
     for (int run = 0; run < runs; ++run) {
@@ -63,7 +74,7 @@ double Median(int runs, const std::function<bool()> &step, const std::function<v
         seconds.push_back(timer.nsecsElapsed() / 1e9);
     }
     std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
+    return {seconds[seconds.size() / 2], seconds.front(), seconds.back()};
 }
 
 // FFmpeg's muxer rewriting every stream into a new QuickTime file with a
@@ -110,9 +121,17 @@ bool RemuxWithText(const QString &from, const QString &to, double seconds)
     return done && Sync(to);
 }
 
-QString Row(const QString &name, double seconds, double floor)
+QString Milliseconds(const Timing &timing)
 {
-    return QStringLiteral("  %1 %2 ms   x%3 the floor").arg(name, -44).arg(seconds * 1000, 10, 'f', 2).arg(seconds / floor, 8, 'f', 2);
+    return QStringLiteral("%1 ms (%2 to %3)")
+        .arg(timing.median * 1000, 10, 'f', 2)
+        .arg(timing.fastest * 1000, 0, 'f', 2)
+        .arg(timing.slowest * 1000, 0, 'f', 2);
+}
+
+QString Row(const QString &name, const Timing &timing, const Timing &floor)
+{
+    return QStringLiteral("  %1 %2   x%3 the floor").arg(name, -48).arg(Milliseconds(timing), -32).arg(timing.median / floor.median, 8, 'f', 2);
 }
 
 // Stamps `movie` in place run after run, putting the file back between runs
@@ -141,7 +160,7 @@ bool Bench(const QString &title, const QString &movie, int runs, int slowRuns)
     };
 
     qint64 written = 0;
-    const double stamp = Median(
+    const Timing stamp = Median(
         runs,
         [&] {
             EditableMovie editable;
@@ -154,24 +173,25 @@ bool Bench(const QString &title, const QString &movie, int runs, int slowRuns)
         restore);
     restore();
 
-    // The floor: the stamp's appended bytes written and flushed once.
+    // The floor: the stamp's appended bytes written and flushed, then the
+    // four bytes that retire the old header written and flushed.
     const QByteArray bytes(written, 'x');
-    const double floor = Median(
+    const Timing floor = Median(
         runs,
         [&] {
-            file.seek(size);
-            const bool ok = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
-            return ok;
+            return ::pwrite(file.handle(), bytes.constData(), size_t(bytes.size()), off_t(size)) == bytes.size()
+                   && ::fsync(file.handle()) == 0 && ::pwrite(file.handle(), "moov", 4, off_t(headerOffset + 4)) == 4
+                   && ::fsync(file.handle()) == 0;
         },
         [&] { file.resize(size); });
     file.resize(size);
 
     const QString copied = movie + ".copy.mov";
-    const double copy = Median(slowRuns, [&] { return QFile::copy(movie, copied) && Sync(copied); },
+    const Timing copy = Median(slowRuns, [&] { return QFile::copy(movie, copied) && Sync(copied); },
                                [&] { QFile::remove(copied); });
     QFile::remove(copied);
     const QString remuxed = movie + ".remux.mov";
-    const double remux = Median(slowRuns, [&] { return RemuxWithText(movie, remuxed, duration); },
+    const Timing remux = Median(slowRuns, [&] { return RemuxWithText(movie, remuxed, duration); },
                                 [&] { QFile::remove(remuxed); });
     QFile::remove(remuxed);
 
@@ -183,7 +203,7 @@ bool Bench(const QString &title, const QString &movie, int runs, int slowRuns)
                .arg(runs)
                .arg(slowRuns)
         << Qt::endl;
-    out << Row("floor: the same bytes written, one fsync", floor, floor) << Qt::endl;
+    out << Row("floor: the same bytes written, two ordered fsyncs", floor, floor) << Qt::endl;
     out << Row("stamp in place (open, add, save: 2 fsyncs)", stamp, floor) << Qt::endl;
     out << Row("copy the file, one fsync", copy, floor) << Qt::endl;
     out << Row("FFmpeg remux with a text track, one fsync", remux, floor) << Qt::endl;
@@ -207,7 +227,7 @@ bool BenchManyTracks(const QDir &dir, const QString &movie, int runs)
         SaveInPlace(plan, writer);
     }
     int count = 0;
-    const double list = Median(runs, [&] {
+    const Timing list = Median(runs, [&] {
         EditableMovie editable;
         if (!editable.Open(path))
             return false;
@@ -217,9 +237,9 @@ bool BenchManyTracks(const QDir &dir, const QString &movie, int runs)
             total += editable.Track(number).duration;
         return total > 0;
     });
-    out << QStringLiteral("A movie of %1 tracks: open and list every track: %2 ms (median of %3 runs)")
+    out << QStringLiteral("A movie of %1 tracks: open and list every track: %2, median of %3 runs (goal: 20 ms)")
                .arg(count)
-               .arg(list * 1000, 0, 'f', 2)
+               .arg(Milliseconds(list).trimmed())
                .arg(runs)
         << Qt::endl;
     QFile::remove(path);
@@ -262,9 +282,10 @@ bool BenchTenStamps(const QString &title, const QString &movie)
     const MovieDocument document = ReadMovieDocument(source);
     uint64_t samples = 0;
     for (int number = originalTracks + 1; number <= tracks; ++number)
-        if (const Box *stsz = document.Trak(number).Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl"), FourCC("stsz")}))
-            for (const uint32_t sample : ReadSampleSizes(*stsz))
-                samples += sample + 8;
+        if (const Box *stbl = document.Trak(number).Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")})) {
+            SampleSizes sizes(*stbl);
+            samples += sizes.Take(sizes.Count()) + 8 * sizes.Count();
+        }
     const qint64 growth = QFileInfo(movie).size() - size;
     out << QStringLiteral("%1, 10 stamps in a row: header first after %2 of 10; grew %3 bytes, against text samples "
                           "%4 + header growth %5 = %6 (the header: %7 bytes at first)")

@@ -176,22 +176,29 @@ double CopyMilliseconds(const QString &movie, const QString &copy)
         .milliseconds;
 }
 
-// Subtitles lasting the whole movie, for the remux.
+// Subtitles lasting the whole movie, for the remux: one cue every half
+// hour, since the muxer refuses a cue of more than about 35 minutes.
 QString Subtitles(const QString &folder, const QString &movie)
 {
+    constexpr qint64 kCueMilliseconds = 30 * 60 * 1000;
     EditableMovie opened;
     opened.Open(movie);
-    const int milliseconds = int(opened.Duration() * 1000);
+    const qint64 milliseconds = qint64(opened.Duration() * 1000);
+    const auto time = [](qint64 at) {
+        return QStringLiteral("%1:%2:%3,%4")
+            .arg(at / 3600000, 2, 10, QChar('0'))
+            .arg(at / 60000 % 60, 2, 10, QChar('0'))
+            .arg(at / 1000 % 60, 2, 10, QChar('0'))
+            .arg(at % 1000, 3, 10, QChar('0'));
+    };
+    QByteArray cues;
+    for (qint64 start = 0, number = 1; start < milliseconds; start += kCueMilliseconds, ++number)
+        cues += QStringLiteral("%1\n%2 --> %3\n").arg(number).arg(time(start), time(std::min(start + kCueMilliseconds, milliseconds))).toUtf8()
+                + kWatermark.toUtf8() + "\n\n";
     const QString path = QDir(folder).filePath("stamp.srt");
     QFile srt(path);
     srt.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    srt.write(QStringLiteral("1\n00:00:00,000 --> %1:%2:%3,%4\n")
-                  .arg(milliseconds / 3600000, 2, 10, QChar('0'))
-                  .arg(milliseconds / 60000 % 60, 2, 10, QChar('0'))
-                  .arg(milliseconds / 1000 % 60, 2, 10, QChar('0'))
-                  .arg(milliseconds % 1000, 3, 10, QChar('0'))
-                  .toUtf8()
-              + kWatermark.toUtf8() + "\n");
+    srt.write(cues);
     return path;
 }
 

@@ -11,6 +11,14 @@ std::span<const uint8_t> ByteReader::Take(size_t count)
     return part;
 }
 
+uint32_t ByteReader::Count(size_t entrySize)
+{
+    const uint32_t count = U32();
+    if (count > Remaining() / entrySize)
+        throw MovieError("a table claims more entries than its box holds");
+    return count;
+}
+
 uint8_t ByteReader::U8()
 {
     return Take(1)[0];

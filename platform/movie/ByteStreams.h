@@ -22,6 +22,9 @@ public:
     int16_t S16() { return int16_t(U16()); }
     int32_t S32() { return int32_t(U32()); }
     std::span<const uint8_t> Take(size_t count);
+    // A 32-bit count of entries of `entrySize` bytes each, refused unless
+    // they fit in what is left.
+    uint32_t Count(size_t entrySize);
     void Skip(size_t count) { Take(count); }
 
     size_t Position() const { return position_; }

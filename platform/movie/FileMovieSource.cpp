@@ -2,6 +2,8 @@
 
 #include "platform/movie/MovieError.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,34 +14,37 @@ FileMovieSource::FileMovieSource(const QString &path)
 {
     // Opened without blocking and checked before anything is read: a FIFO or
     // a device named like a movie would otherwise hang the opening.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
+    descriptor_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor_ < 0)
         throw MovieError(std::string("it cannot be opened for reading (") + std::strerror(errno) + ")");
     struct stat status{};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
+    if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor_);
         throw MovieError(S_ISDIR(status.st_mode) ? "it is a folder, not a movie file" : "it is not a regular file");
     }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    if (!file_.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        throw MovieError("it cannot be opened for reading (" + file_.errorString().toStdString() + ")");
-    }
+    ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) & ~O_NONBLOCK);
+    size_ = uint64_t(status.st_size);
 }
 
-uint64_t FileMovieSource::Size() const
+FileMovieSource::~FileMovieSource()
 {
-    return uint64_t(file_.size());
+    ::close(descriptor_);
 }
 
 void FileMovieSource::ReadAt(uint64_t offset, std::span<uint8_t> buffer)
 {
-    if (offset > Size() || Size() - offset < buffer.size())
+    if (offset > size_ || size_ - offset < buffer.size())
         throw MovieError("the file ends in the middle of a box");
-    if (!file_.seek(qint64(offset)))
-        throw MovieError("it cannot be read (" + file_.errorString().toStdString() + ")");
-    const qint64 got = file_.read(reinterpret_cast<char *>(buffer.data()), qint64(buffer.size()));
-    if (got != qint64(buffer.size()))
-        throw MovieError("it cannot be read (" + file_.errorString().toStdString() + ")");
+    size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t got = ::pread(descriptor_, buffer.data() + done, buffer.size() - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw MovieError(std::string("it cannot be read (") + std::strerror(errno) + ")");
+        if (got == 0)
+            throw MovieError("the file ends in the middle of a box"); // it was cut short since it was opened
+        done += size_t(got);
+    }
     bytesRead_ += buffer.size();
 }

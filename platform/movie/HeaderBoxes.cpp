@@ -52,15 +52,6 @@ size_t TrackHeaderLayerOffset(uint8_t version)
     return version == 1 ? 44 : 32;
 }
 
-// A count of entries of `entrySize` bytes that must fit in what is left.
-uint32_t CheckedCount(ByteReader &reader, size_t entrySize)
-{
-    const uint32_t count = reader.U32();
-    if (count > reader.Remaining() / entrySize)
-        throw MovieError("a table claims more entries than its box holds");
-    return count;
-}
-
 // A descriptor length of the MPEG-4 systems layer: up to four 7-bit groups.
 uint32_t ReadDescriptorLength(ByteReader &reader)
 {
@@ -122,7 +113,7 @@ MovieHeader ReadMovieHeader(const Box &mvhd)
 void WriteNextTrackId(Box &mvhd, uint32_t nextTrackId)
 {
     const uint8_t version = mvhd.payload.empty() ? 0 : mvhd.payload[0];
-    PutU32(mvhd.payload, version == 1 ? 108 : 96, nextTrackId);
+    PutU32(mvhd.payload.Mutable(), version == 1 ? 108 : 96, nextTrackId);
 }
 
 TrackHeader ReadTrackHeader(const Box &tkhd)
@@ -156,15 +147,16 @@ void WriteTrackHeader(Box &tkhd, const TrackHeader &header)
 {
     ReadTrackHeader(tkhd); // the box must hold every field before we touch it
     const uint8_t version = tkhd.payload[0];
-    PutU32(tkhd.payload, 0, (uint32_t(version) << 24) | (header.flags & 0xffffff));
+    Bytes &payload = tkhd.payload.Mutable();
+    PutU32(payload, 0, (uint32_t(version) << 24) | (header.flags & 0xffffff));
     const size_t layerOffset = TrackHeaderLayerOffset(version);
-    PutU16(tkhd.payload, layerOffset, uint16_t(header.layer));
+    PutU16(payload, layerOffset, uint16_t(header.layer));
     Bytes tail;
     ByteWriter writer(tail);
     WriteMatrix(writer, header.matrix);
     writer.S32(ToFixed16(header.width));
     writer.S32(ToFixed16(header.height));
-    std::copy(tail.begin(), tail.end(), tkhd.payload.begin() + ptrdiff_t(layerOffset + 8));
+    std::copy(tail.begin(), tail.end(), payload.begin() + ptrdiff_t(layerOffset + 8));
 }
 
 Box NewTrackHeader(const TrackHeader &header)
@@ -257,7 +249,7 @@ std::vector<EditListEntry> ReadEditList(const Box &elst)
     ByteReader reader(elst.payload);
     const uint8_t version = reader.U8();
     reader.Skip(3);
-    const uint32_t count = CheckedCount(reader, version == 1 ? 20 : 12);
+    const uint32_t count = reader.Count(version == 1 ? 20 : 12);
     std::vector<EditListEntry> entries(count);
     for (EditListEntry &entry : entries) {
         if (version == 1) {
@@ -270,18 +262,6 @@ std::vector<EditListEntry> ReadEditList(const Box &elst)
         entry.rate = FromFixed16(reader.S32());
     }
     return entries;
-}
-
-std::vector<uint64_t> ReadChunkOffsets(const Box &box)
-{
-    const bool wide = box.type == FourCC("co64");
-    ByteReader reader(box.payload);
-    reader.Skip(4);
-    const uint32_t count = CheckedCount(reader, wide ? 8 : 4);
-    std::vector<uint64_t> offsets(count);
-    for (uint64_t &offset : offsets)
-        offset = wide ? reader.U64() : reader.U32();
-    return offsets;
 }
 
 Box NewChunkOffsets(const std::vector<uint64_t> &offsets)
@@ -302,20 +282,6 @@ Box NewChunkOffsets(const std::vector<uint64_t> &offsets)
     return Box::Leaf(wide ? FourCC("co64") : FourCC("stco"), std::move(payload));
 }
 
-std::vector<SampleToChunk> ReadSampleToChunk(const Box &stsc)
-{
-    ByteReader reader(stsc.payload);
-    reader.Skip(4);
-    const uint32_t count = CheckedCount(reader, 12);
-    std::vector<SampleToChunk> entries(count);
-    for (SampleToChunk &entry : entries) {
-        entry.firstChunk = reader.U32();
-        entry.samplesPerChunk = reader.U32();
-        entry.descriptionIndex = reader.U32();
-    }
-    return entries;
-}
-
 Box NewSampleToChunk(const std::vector<SampleToChunk> &entries)
 {
     Bytes payload;
@@ -328,25 +294,6 @@ Box NewSampleToChunk(const std::vector<SampleToChunk> &entries)
         writer.U32(entry.descriptionIndex);
     }
     return Box::Leaf(FourCC("stsc"), std::move(payload));
-}
-
-std::vector<uint32_t> ReadSampleSizes(const Box &stsz)
-{
-    ByteReader reader(stsz.payload);
-    reader.Skip(4);
-    const uint32_t commonSize = reader.U32();
-    if (commonSize != 0) {
-        const uint32_t count = reader.U32();
-        // A common size needs no table, so bound the count by the caller's use.
-        if (count > 1'000'000)
-            throw MovieError("a sample table claims an absurd number of samples");
-        return std::vector<uint32_t>(count, commonSize);
-    }
-    const uint32_t count = CheckedCount(reader, 4);
-    std::vector<uint32_t> sizes(count);
-    for (uint32_t &size : sizes)
-        size = reader.U32();
-    return sizes;
 }
 
 Box NewSampleSizes(const std::vector<uint32_t> &sizes)

@@ -69,8 +69,7 @@ struct EditListEntry // elst
 };
 std::vector<EditListEntry> ReadEditList(const Box &elst);
 
-// stco or co64.
-std::vector<uint64_t> ReadChunkOffsets(const Box &box);
+// The sample tables are read by SampleTables.h.
 // stco, or co64 when an offset needs more than 32 bits.
 Box NewChunkOffsets(const std::vector<uint64_t> &offsets);
 
@@ -80,10 +79,8 @@ struct SampleToChunk // one stsc entry
     uint32_t samplesPerChunk = 0;
     uint32_t descriptionIndex = 0;
 };
-std::vector<SampleToChunk> ReadSampleToChunk(const Box &stsc);
 Box NewSampleToChunk(const std::vector<SampleToChunk> &entries);
 // stsz: the size of every sample.
-std::vector<uint32_t> ReadSampleSizes(const Box &stsz);
 Box NewSampleSizes(const std::vector<uint32_t> &sizes);
 
 // A child of tref: the IDs of the tracks that a track refers to.

@@ -2,6 +2,17 @@
 
 namespace {
 
+void Put(MovieFileWriter &writer, const PlannedWrite &write)
+{
+    if (write.pieces.empty()) {
+        writer.WriteAt(write.offset, write.bytes);
+        return;
+    }
+    std::vector<std::span<const uint8_t>> pieces{write.bytes};
+    pieces.insert(pieces.end(), write.pieces.begin(), write.pieces.end());
+    writer.WritePiecesAt(write.offset, pieces);
+}
+
 // Puts back what the phases up to `failedPhase` overwrote, latest first, and
 // cuts what they appended. False when that fails too.
 bool Undo(const SavePlan &plan, size_t failedPhase, MovieFileWriter &writer)
@@ -52,7 +63,7 @@ void SaveInPlace(const SavePlan &plan, MovieFileWriter &writer)
         }
         for (; phase < plan.phases.size(); ++phase) {
             for (const PlannedWrite &write : plan.phases[phase])
-                writer.WriteAt(write.offset, write.bytes);
+                Put(writer, write);
             writer.Flush();
         }
     } catch (const MovieError &error) {

@@ -2,7 +2,9 @@
 
 #include "platform/movie/FourCC.h"
 #include "platform/movie/MovieError.h"
+#include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieFragments.h"
+#include "platform/movie/SampleTables.h"
 #include "platform/movie/TextTrackBoxes.h"
 
 #include <algorithm>
@@ -183,6 +185,25 @@ bool BeginsAnAppendedBox(std::span<const uint8_t> start, uint64_t length)
 
 }
 
+bool MovieDocument::IsFileOf(MovieSource &source) const
+{
+    const TopLevelBox &live = LiveMoov();
+    if (source.Size() != fileSize_)
+        return false;
+    if (headerAsRead_.empty())
+        return DigestOfBytes(source, live.offset, live.size) == headerDigest_;
+    // Small enough a piece to be reused from the heap, save after save.
+    Bytes piece(std::min<size_t>(headerAsRead_.size(), 64 << 10));
+    for (size_t done = 0; done < headerAsRead_.size();) {
+        const auto part = std::span(piece).first(std::min(piece.size(), headerAsRead_.size() - done));
+        source.ReadAt(live.offset + done, part);
+        if (!std::equal(part.begin(), part.end(), headerAsRead_.begin() + done))
+            return false;
+        done += part.size();
+    }
+    return true;
+}
+
 const ChunkMap &MovieDocument::Chunks() const
 {
     if (!chunks_)
@@ -256,32 +277,27 @@ std::vector<MovieDocument::SampleLocation> MovieDocument::SampleLocations(const 
         offsetsBox = stbl.Child(FourCC("co64"));
     if (!offsetsBox)
         throw MovieError("a text track has no chunk offsets");
-    const std::vector<uint64_t> chunks = ReadChunkOffsets(*offsetsBox);
-    const std::vector<SampleToChunk> runs = ReadSampleToChunk(stbl.Required({FourCC("stsc")}, "sample-to-chunk table"));
-    const std::vector<uint32_t> sizes = ReadSampleSizes(stbl.Required({FourCC("stsz")}, "sample size table"));
-    if (sizes.size() > kMaximumTextSamples)
+    const ChunkOffsets chunks(*offsetsBox);
+    SampleSizes sizes(stbl);
+    if (!sizes.Present())
+        throw MovieError("a track has no sample size table");
+    if (sizes.Count() > kMaximumTextSamples)
         throw MovieError("a text track has an absurd number of samples");
 
     std::vector<SampleLocation> locations;
-    size_t sample = 0;
     uint64_t totalBytes = 0;
-    for (size_t run = 0; run < runs.size() && sample < sizes.size(); ++run) {
-        const uint64_t first = runs[run].firstChunk;
-        const uint64_t end = run + 1 < runs.size() ? runs[run + 1].firstChunk : chunks.size() + 1;
-        if (first < 1 || end < first || end > chunks.size() + 1)
-            throw MovieError("a text track's sample-to-chunk table is damaged");
-        for (uint64_t chunk = first; chunk < end && sample < sizes.size(); ++chunk) {
-            uint64_t offset = chunks[size_t(chunk - 1)];
-            for (uint32_t i = 0; i < runs[run].samplesPerChunk && sample < sizes.size(); ++i, ++sample) {
-                totalBytes += sizes[sample];
-                if (totalBytes > kMaximumTextBytes || offset > fileSize_ || sizes[sample] > fileSize_ - offset)
-                    throw MovieError("a text track's samples lie outside the file");
-                locations.push_back({offset, sizes[sample], runs[run].descriptionIndex});
-                offset += sizes[sample];
-            }
+    WalkChunks(stbl.Required({FourCC("stsc")}, "sample-to-chunk table"), chunks, sizes.Count(), [&](const ChunkRun &chunk) {
+        uint64_t offset = chunk.offset;
+        for (uint64_t i = 0; i < chunk.samples; ++i) {
+            const uint32_t size = sizes.Next();
+            totalBytes += size;
+            if (totalBytes > kMaximumTextBytes || offset > fileSize_ || size > fileSize_ - offset)
+                throw MovieError("a text track's samples lie outside the file");
+            locations.push_back({offset, size, chunk.descriptionIndex});
+            offset += size;
         }
-    }
-    if (sample != sizes.size())
+    });
+    if (locations.size() != sizes.Count())
         throw MovieError("a text track's sample tables do not agree");
     return locations;
 }

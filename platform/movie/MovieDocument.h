@@ -53,9 +53,12 @@ public:
     const Box &Moov() const { return moov_; }
     // The offsets of the file's complete moov boxes, the live one first.
     const std::vector<uint64_t> &MoovOffsets() const { return moovOffsets_; }
-    // The live moov box, and the digest of its bytes as they were read.
+    // The live moov box.
     const TopLevelBox &LiveMoov() const { return *layout_.First(FourCC("moov")); }
-    uint64_t HeaderDigest() const { return headerDigest_; }
+    // Whether `source` is still the file whose header this is: its size,
+    // and the bytes of its live header, compared with those read or, after
+    // a save, with the digest of those written.
+    bool IsFileOf(MovieSource &source) const;
     // The samples the next save writes, by track ID.
     const std::map<uint32_t, std::vector<PendingSample>> &PendingSamples() const { return pendingSamples_; }
 
@@ -117,7 +120,8 @@ private:
     std::map<uint32_t, uint64_t> fragmentDurations_;
     std::vector<uint64_t> moovOffsets_;
     std::map<uint32_t, std::vector<PendingSample>> pendingSamples_;
-    uint64_t headerDigest_ = 0;
+    Payload headerAsRead_; // until a save writes another
+    uint64_t headerDigest_ = 0; // of the header a save wrote
     std::vector<TrackSummary> tracks_;
     std::vector<size_t> trakIndices_; // where each track's trak is among moov_'s children
     mutable std::optional<ChunkMap> chunks_;

@@ -2,10 +2,13 @@
 
 #include "platform/movie/MovieError.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -40,9 +43,27 @@ DiskMovieFileWriter::~DiskMovieFileWriter()
 
 void DiskMovieFileWriter::WriteAt(uint64_t offset, std::span<const uint8_t> bytes)
 {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done, off_t(offset + done));
+    WritePiecesAt(offset, std::span(&bytes, 1));
+}
+
+void MovieFileWriter::WritePiecesAt(uint64_t offset, std::span<const std::span<const uint8_t>> pieces)
+{
+    std::vector<uint8_t> gathered;
+    for (const auto &piece : pieces)
+        gathered.insert(gathered.end(), piece.begin(), piece.end());
+    WriteAt(offset, gathered);
+}
+
+void DiskMovieFileWriter::WritePiecesAt(uint64_t offset, std::span<const std::span<const uint8_t>> pieces)
+{
+    std::vector<iovec> vectors;
+    for (const auto &piece : pieces)
+        if (!piece.empty())
+            vectors.push_back({const_cast<uint8_t *>(piece.data()), piece.size()});
+    size_t next = 0;
+    while (next < vectors.size()) {
+        const int count = int(std::min<size_t>(vectors.size() - next, IOV_MAX));
+        const ssize_t written = ::pwritev(descriptor_, vectors.data() + next, count, off_t(offset));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -52,7 +73,17 @@ void DiskMovieFileWriter::WriteAt(uint64_t offset, std::span<const uint8_t> byte
             errno = ENOSPC;
             throw SystemError("it cannot be written");
         }
-        done += size_t(written);
+        // A short write leaves the rest of its pieces for the next.
+        offset += uint64_t(written);
+        for (size_t done = size_t(written); done > 0;) {
+            iovec &vector = vectors[next];
+            const size_t part = std::min(done, vector.iov_len);
+            vector.iov_base = static_cast<uint8_t *>(vector.iov_base) + part;
+            vector.iov_len -= part;
+            done -= part;
+            if (vector.iov_len == 0)
+                ++next;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // The writes of an in-place save. Kept this narrow so that tests can make
 // any single step fail and look at what is left on disk.
@@ -13,6 +14,9 @@ public:
     virtual ~MovieFileWriter() = default;
     // Each throws MovieError on failure.
     virtual void WriteAt(uint64_t offset, std::span<const uint8_t> bytes) = 0;
+    // Writes the pieces one after another from `offset`, as one write. By
+    // default they are gathered and written by WriteAt.
+    virtual void WritePiecesAt(uint64_t offset, std::span<const std::span<const uint8_t>> pieces);
     virtual void Flush() = 0;
     virtual void Truncate(uint64_t size) = 0;
 };
@@ -28,6 +32,8 @@ public:
     DiskMovieFileWriter &operator=(const DiskMovieFileWriter &) = delete;
 
     void WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override;
+    // Written from where they lie, with no copy made.
+    void WritePiecesAt(uint64_t offset, std::span<const std::span<const uint8_t>> pieces) override;
     void Flush() override;
     void Truncate(uint64_t size) override;
 

@@ -4,35 +4,21 @@
 #include "platform/movie/MovieError.h"
 #include "platform/movie/MovieFragments.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 // A header bigger than this is no header a real movie has.
 constexpr uint64_t kMaximumMoovSize = 512ull << 20;
-
-// Passes reads on and digests what they return; the header is read once,
-// in file order, so the digest is that of its bytes.
-class DigestingSource : public MovieSource
-{
-public:
-    explicit DigestingSource(MovieSource &inner) : inner_(inner) {}
-    uint64_t Size() const override { return inner_.Size(); }
-    void ReadAt(uint64_t offset, std::span<uint8_t> buffer) override
-    {
-        inner_.ReadAt(offset, buffer);
-        digest.Add(buffer);
-    }
-    HeaderDigest digest;
-
-private:
-    MovieSource &inner_;
-};
 
 }
 
 uint64_t DigestOfBytes(MovieSource &source, uint64_t offset, uint64_t size)
 {
     HeaderDigest digest;
-    Bytes piece(size_t(std::min<uint64_t>(size, 1 << 20)));
+    // Small enough a piece to be reused from the heap, save after save.
+    Bytes piece(size_t(std::min<uint64_t>(size, 64 << 10)));
     for (uint64_t done = 0; done < size;) {
         const auto part = std::span(piece).first(size_t(std::min<uint64_t>(piece.size(), size - done)));
         source.ReadAt(offset + done, part);
@@ -68,18 +54,22 @@ MovieDocument ReadMovieDocument(MovieSource &source)
     const TopLevelBox &moov = document.LiveMoov();
     if (moov.size - moov.headerSize > kMaximumMoovSize)
         throw MovieError("its movie header is implausibly large");
-    DigestingSource reader(source);
-    // The box header the layout scan has read already.
+    // The header is read with one read and parsed in memory; its leaf boxes
+    // keep views of the bytes read. Its box header, which the layout scan
+    // has read already, is put in front as it lies in the file.
+    std::shared_ptr<uint8_t[]> bytes = std::make_shared_for_overwrite<uint8_t[]>(size_t(moov.size));
+    const std::span<uint8_t> whole(bytes.get(), size_t(moov.size));
     Bytes header;
     ByteWriter headerWriter(header);
     headerWriter.U32(moov.headerSize == 16 ? 1 : moov.sizeToEnd ? 0 : uint32_t(moov.size));
     headerWriter.U32(FourCC("moov"));
     if (moov.headerSize == 16)
         headerWriter.U64(moov.size);
-    reader.digest.Add(header);
-    document.moov_ = Box::Container(FourCC("moov"),
-                                    ReadBoxes(reader, moov.offset + moov.headerSize, moov.size - moov.headerSize, 1));
-    document.headerDigest_ = reader.digest.Value();
+    std::copy(header.begin(), header.end(), whole.begin());
+    source.ReadAt(moov.offset + moov.headerSize, whole.subspan(moov.headerSize));
+    document.headerAsRead_ = Payload(bytes, whole);
+    document.moov_ = Box::Container(
+        FourCC("moov"), ParseBoxes(std::shared_ptr<const void>(bytes), whole.subspan(moov.headerSize), 1));
     if (document.moov_.Child(FourCC("cmov")))
         throw MovieError("its movie header is compressed, which is not supported");
     const Box *mvhd = document.moov_.Child(FourCC("mvhd"));

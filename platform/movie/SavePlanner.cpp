@@ -137,10 +137,10 @@ public:
 private:
     // A write of bytes inside the file keeps what it overwrites, and may
     // touch no media.
-    PlannedWrite Write(uint64_t offset, Bytes bytes)
+    PlannedWrite Write(uint64_t offset, Bytes bytes, std::vector<std::span<const uint8_t>> pieces = {})
     {
-        PlannedWrite write{offset, std::move(bytes), {}};
-        const uint64_t end = offset + write.bytes.size();
+        PlannedWrite write{offset, std::move(bytes), {}, std::move(pieces), header_};
+        const uint64_t end = offset + write.Size();
         if (offset < plan_.keptSize) {
             if (document_.Chunks().Overlaps(offset, end))
                 throw MovieError("a track's media lies where the save must write");
@@ -153,6 +153,7 @@ private:
     const MovieDocument &document_;
     MovieSource &source_;
     SavePlan plan_;
+    std::shared_ptr<BoxPieces> header_; // the new header
 };
 
 SavePlan Planner::Plan()
@@ -161,7 +162,7 @@ SavePlan Planner::Plan()
         throw MovieError(refusal);
     // The file must still be the one whose header we hold.
     const TopLevelBox &live = document_.LiveMoov();
-    if (source_.Size() != document_.FileSize() || DigestOfBytes(source_, live.offset, live.size) != document_.HeaderDigest())
+    if (!document_.IsFileOf(source_))
         throw MovieError("it was changed by another program since it was opened");
 
     const TopLevelLayout &layout = document_.Layout();
@@ -196,7 +197,10 @@ SavePlan Planner::Plan()
         mdatPayload.clear();
         plan_.newSampleTables = PlaceSamples(document_, offset, mdatPayload);
         replacements = NewTables(document_, plan_.newSampleTables);
-        size = BoxSize(document_.Moov(), &replacements);
+        // The new header is laid out to be written from where its parts
+        // lie, never copied whole: what did not change, from the header as read.
+        header_ = std::make_shared<BoxPieces>();
+        size = header_->Append(document_.Moov(), &replacements);
     };
     placeSamplesAt(plan_.keptSize);
     const uint64_t mdatSize = MdatBoxSize(mdatPayload.size());
@@ -237,15 +241,13 @@ SavePlan Planner::Plan()
     Bytes appended;
     if (!mdatPayload.empty())
         AppendBox(samplesRoom ? samples : appended, Box::Leaf(FourCC("mdat"), std::move(mdatPayload)));
-    // Written straight after the samples when it is appended.
-    Bytes separate;
-    Bytes &header = room ? separate : appended;
-    const size_t headerAt = header.size();
-    header.reserve(size_t(headerAt + size));
-    AppendBox(header, document_.Moov(), &replacements);
+    const std::vector<std::span<const uint8_t>> header = header_->Pieces();
     HeaderDigest digest;
-    digest.Add(std::span(header).subspan(headerAt));
+    for (const auto &piece : header)
+        digest.Add(piece);
     plan_.newHeaderDigest = digest.Value();
+    // The header after its box header, for writes that type it themselves.
+    const std::vector<std::span<const uint8_t>> body = WithoutFirstBytes(header, 8);
 
     // Every old header becomes 'free', the live one last: until then it is
     // the first header of the file.
@@ -273,7 +275,10 @@ SavePlan Planner::Plan()
         if (samplesRoom != room)
             reach.push_back(Write(samplesRoom->offset, BoxHeader(uint32_t(samplesAt - samplesRoom->offset), FourCC("free"))));
     }
-    if (!appended.empty())
+    // Written straight after the samples when it is appended.
+    if (!room)
+        inside.push_back(Write(plan_.keptSize, std::move(appended), header));
+    else if (!appended.empty())
         inside.push_back(Write(plan_.keptSize, std::move(appended)));
 
     if (!room) {
@@ -296,17 +301,15 @@ SavePlan Planner::Plan()
     const uint64_t spaceEnd = room == samplesRoom ? samplesAt : room->offset + room->size;
     const Bytes typedFree = BoxHeader(uint32_t(size), FourCC("free"));
     if (farEnd) {
-        std::copy(typedFree.begin(), typedFree.end(), header.begin());
-        inside.push_back(Write(at, std::move(header)));
+        inside.push_back(Write(at, typedFree, body));
         reach.push_back(Write(room->offset, BoxHeader(uint32_t(at - room->offset), FourCC("free"))));
     } else if (at + size < room->offset + room->size) {
         if (spaceEnd > at + size)
             inside.push_back(Write(at + size, BoxHeader(uint32_t(spaceEnd - at - size), FourCC("free"))));
-        inside.push_back(Write(at + 8, Bytes(header.begin() + 8, header.end())));
+        inside.push_back(Write(at + 8, {}, body));
         reach.push_back(Write(at, typedFree));
     } else {
-        std::copy(typedFree.begin(), typedFree.end(), header.begin());
-        inside.push_back(Write(at, std::move(header)));
+        inside.push_back(Write(at, typedFree, body));
     }
     plan_.phases.push_back(std::move(inside));
     if (!reach.empty())
@@ -340,6 +343,7 @@ void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved)
     document.pendingSamples_.clear();
     document.ReadLayout(saved);
     document.headerDigest_ = plan.newHeaderDigest;
+    document.headerAsRead_ = {};
     document.chunks_.reset();
     document.RefreshTracks();
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 // One write of a save: the bytes it puts at an offset, and the bytes that
@@ -14,6 +15,13 @@ struct PlannedWrite
     uint64_t offset = 0;
     Bytes bytes;
     Bytes original;
+    // What it writes after `bytes`, from where it lies in memory: the parts
+    // of a new header, which point into `keeper` and into the document the
+    // plan was made for, which must not change until the plan is saved.
+    std::vector<std::span<const uint8_t>> pieces;
+    std::shared_ptr<const void> keeper;
+
+    uint64_t Size() const { return bytes.size() + PiecesSize(pieces); }
 };
 
 // The steps that save a movie's edits into its own file, in the order they

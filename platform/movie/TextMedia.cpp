@@ -330,7 +330,7 @@ Bytes WriteTextSample(const TextSample &sample, TextLayout layout)
     writer.Append(std::span(reinterpret_cast<const uint8_t *>(text.data()), text.size()));
     // 3GPP text is UTF-8 unless it begins with a byte order mark.
     if (layout == TextLayout::QuickTime)
-        AppendBox(bytes, Box::Leaf(FourCC("encd"), {0, 0, 1, 0}));
+        AppendBox(bytes, Box::Leaf(FourCC("encd"), Bytes{0, 0, 1, 0}));
     if (layout == TextLayout::QuickTime || sample.shadowBoxes) {
         Bytes drpo;
         ByteWriter(drpo).S16(sample.shadowOffsetX);

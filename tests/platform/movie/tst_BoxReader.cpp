@@ -7,11 +7,15 @@
 #include "platform/movie/MovieEditor.h"
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieError.h"
+#include "platform/movie/SampleTables.h"
+#include "platform/movie/EditableMovie.h"
 #include "platform/movie/TextMedia.h"
 #include "platform/movie/TopLevelLayout.h"
 
 #include <QSize>
 #include <QTest>
+
+#include <algorithm>
 
 
 Q_DECLARE_METATYPE(Bytes)
@@ -255,11 +259,64 @@ private slots:
         QCOMPARE(small.type, FourCC("stco"));
         const Box large = NewChunkOffsets({8, uint64_t(UINT32_MAX) + 1});
         QCOMPARE(large.type, FourCC("co64"));
-        QCOMPARE(ReadChunkOffsets(large), (std::vector<uint64_t>{8, uint64_t(UINT32_MAX) + 1}));
-        // A count that the box cannot hold is refused before anything is allocated.
+        const ChunkOffsets offsets(large);
+        QCOMPARE(offsets.Count(), 2u);
+        QCOMPARE(offsets[1], uint64_t(8));
+        QCOMPARE(offsets[2], uint64_t(UINT32_MAX) + 1);
+        // A count that the box cannot hold is refused before anything is read.
         const Box absurd = Box::Leaf(FourCC("stco"), Raw({0, 0xfffffff0, 8}));
-        QVERIFY_THROWS_EXCEPTION(MovieError, ReadChunkOffsets(absurd));
-        QVERIFY_THROWS_EXCEPTION(MovieError, ReadSampleToChunk(Box::Leaf(FourCC("stsc"), Raw({0, 0x20000000}))));
+        QVERIFY_THROWS_EXCEPTION(MovieError, ChunkOffsets{absurd});
+        QVERIFY_THROWS_EXCEPTION(MovieError, WalkChunks(Box::Leaf(FourCC("stsc"), Raw({0, 0x20000000})), offsets, 1,
+                                                        [](const ChunkRun &) {}));
+    }
+
+    // A text track's sample sizes in either size table, and in 'stz2' at
+    // either field width, are read alike where its samples are read and where
+    // the media of the file is mapped.
+    void sampleSizesReadAlikeFromEitherTable_data()
+    {
+        QTest::addColumn<int>("fieldBits"); // 32: 'stsz'
+        QTest::newRow("stsz") << 32;
+        QTest::newRow("stz2, 8-bit sizes") << 8;
+        QTest::newRow("stz2, 16-bit sizes") << 16;
+    }
+
+    void sampleSizesReadAlikeFromEitherTable()
+    {
+        QFETCH(int, fieldBits);
+        MemorySource original(VersionOneMovie());
+        MovieDocument stamped = ReadMovieDocument(original);
+        MovieEditor(stamped, original).Apply(AddTextTrackEdit{"Stamp", DefaultTextTrackProperties(QSize(320, 240))});
+        const Bytes saved = SavedInMemory(VersionOneMovie(), PlanSave(stamped, original));
+        MemorySource savedSource(saved);
+        const MovieDocument document = ReadMovieDocument(savedSource);
+        const int text = int(document.Tracks().size());
+        const std::vector<PendingSample> expected = document.CurrentSamples(document.Trak(text), savedSource);
+        QCOMPARE(int(expected.size()), 1);
+        const uint64_t mediaEnd = document.Chunks().End();
+
+        // The same movie with the text track's sizes in the table under test.
+        Box moov = document.Moov();
+        Box &stbl = *moov.children[moov.children.size() - 1].Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")});
+        if (fieldBits != 32) {
+            Bytes stz2 = Raw({0, uint32_t(fieldBits), 1});
+            ByteWriter writer(stz2);
+            if (fieldBits == 8)
+                writer.U8(uint8_t(expected[0].bytes.size()));
+            else
+                writer.U16(uint16_t(expected[0].bytes.size()));
+            *stbl.Child(FourCC("stsz")) = Box::Leaf(FourCC("stz2"), stz2);
+        }
+        Bytes file(saved.begin(), saved.begin() + std::ptrdiff_t(document.LiveMoov().offset));
+        const Bytes header = Serialized(moov);
+        file.insert(file.end(), header.begin(), header.end());
+        MemorySource source(file);
+        const MovieDocument reread = ReadMovieDocument(source);
+        const std::vector<PendingSample> samples = reread.CurrentSamples(reread.Trak(text), source);
+        QCOMPARE(int(samples.size()), 1);
+        QCOMPARE(samples[0].bytes, expected[0].bytes);
+        QCOMPARE(reread.Chunks().End(), mediaEnd);
+        QVERIFY(reread.InPlaceRefusal().empty());
     }
 
     void textDescriptionReadsBothStyleForms()
@@ -277,8 +334,9 @@ private slots:
         QCOMPARE(TextDescriptionLayout(ours), std::optional(TextLayout::QuickTime));
         // The same with one more reserved byte before the style.
         Box longer = ours;
-        longer.payload.insert(longer.payload.begin() + 8 + 16 + 22, 0);
-        PutU32(longer.payload, 8, ReadTextDescription(ours).fontName.size() + 16 + 43 + 1);
+        Bytes &longerPayload = longer.payload.Mutable();
+        longerPayload.insert(longerPayload.begin() + 8 + 16 + 22, 0);
+        PutU32(longerPayload, 8, ReadTextDescription(ours).fontName.size() + 16 + 43 + 1);
         for (const Box &box : {ours, longer}) {
             const TextDescription read = ReadTextDescription(box);
             QCOMPARE(read.layout, TextLayout::QuickTime);
@@ -480,6 +538,61 @@ private slots:
         TopLevelLayout layout;
         layout.boxes = {{FourCC("mdat"), 0, 1000, 8, false}};
         QVERIFY_THROWS_EXCEPTION(MovieError, ChunkMap::Of(Box::Container(FourCC("moov"), {trak}), layout));
+    }
+
+    // A track no edit touched is written as it was read, byte for byte, even
+    // where its boxes are laid out as this engine would not write them (a
+    // 64-bit size on a small box, a container ending in a zero word); a
+    // track an edit touched is written anew.
+    void untouchedTracksKeepTheirBytes_data()
+    {
+        QTest::addColumn<int>("editedTrack"); // 0: a new text track only
+        QTest::newRow("a track added") << 0;
+        QTest::newRow("the other track's layer set") << 2;
+    }
+
+    void untouchedTracksKeepTheirBytes()
+    {
+        QFETCH(int, editedTrack);
+        const auto wide = [](const Box &box) {
+            Bytes bytes = Raw({1, box.type, 0, uint32_t(16 + box.payload.size())});
+            bytes.insert(bytes.end(), box.payload.begin(), box.payload.end());
+            return bytes;
+        };
+        const auto container = [](uint32_t type, std::vector<Bytes> children) {
+            Bytes content;
+            for (const Bytes &child : children)
+                content.insert(content.end(), child.begin(), child.end());
+            Bytes bytes = Raw({uint32_t(8 + content.size()), type});
+            bytes.insert(bytes.end(), content.begin(), content.end());
+            return bytes;
+        };
+        const Bytes mdia = Serialized(Box::Container(FourCC("mdia"), {NewMediaHeader(600, 600),
+                                                                     NewHandler(FourCC("mhlr"), FourCC("vide"), "")}));
+        const Bytes first = container(FourCC("trak"), {wide(TrackHeaderV1(1, 600, -2)), mdia, Raw({0})});
+        const Bytes second = container(FourCC("trak"), {wide(TrackHeaderV1(2, 600, 0)), mdia});
+        const Bytes moov = container(FourCC("moov"), {Serialized(MovieHeaderV1(600, 600, 3)), first, second});
+        Bytes file = Serialized(Box::Leaf(FourCC("ftyp"), Raw({FourCC("qt  "), 0})));
+        file.insert(file.end(), moov.begin(), moov.end());
+
+        MemorySource source(file);
+        MovieDocument document = ReadMovieDocument(source);
+        if (editedTrack > 0)
+            MovieEditor(document, source).Apply(SetLayerEdit{editedTrack, 9});
+        else
+            MovieEditor(document, source).Apply(AddTextTrackEdit{"Stamp", DefaultTextTrackProperties(QSize(320, 240))});
+        const Bytes saved = SavedInMemory(file, PlanSave(document, source));
+        MemorySource savedSource(saved);
+        const MovieDocument reread = ReadMovieDocument(savedSource);
+        const auto header = std::span(saved).subspan(size_t(reread.LiveMoov().offset), size_t(reread.LiveMoov().size));
+        const auto holds = [&](const Bytes &bytes) {
+            return std::search(header.begin(), header.end(), bytes.begin(), bytes.end()) != header.end();
+        };
+        QVERIFY(holds(first));
+        QCOMPARE(holds(second), editedTrack == 0);
+        QCOMPARE(reread.Tracks()[0].layer, int16_t(-2));
+        QCOMPARE(reread.Tracks()[1].layer, int16_t(editedTrack == 2 ? 9 : 0));
+        QCOMPARE(int(reread.Tracks().size()), editedTrack == 0 ? 3 : 2);
     }
 
     void savePlanAppendsAndRetiresEveryOldHeader()

@@ -375,17 +375,30 @@ private slots:
         QCOMPARE(ReadWarnings(path), QString());
     }
 
+    // The header is checked against the one read, and after a save against
+    // the one written.
+    void aHeaderChangedByAnotherWriterIsNotOverwritten_data()
+    {
+        QTest::addColumn<bool>("savedBefore");
+        QTest::newRow("as read") << false;
+        QTest::newRow("as saved") << true;
+    }
+
     void aHeaderChangedByAnotherWriterIsNotOverwritten()
     {
+        QFETCH(bool, savedBefore);
         const QString path = Copy(dir, "h264_aac.mov");
         EditableMovie movie;
         QVERIFY(movie.Open(path));
+        if (savedBefore)
+            QVERIFY(movie.AddTextTrack("first", DefaultTextTrackProperties(movie.PictureSize())) && movie.Save());
         QVERIFY(movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize())));
         // Another program turns the sound off, in place: the size stays.
         QByteArray changed = ReadAll(path);
-        const qint64 soundHeader = changed.lastIndexOf("tkhd");
-        QCOMPARE(changed[soundHeader + 7], char(3));
-        changed[soundHeader + 7] = char(2);
+        const qint64 soundHeader = changed.indexOf("tkhd", changed.lastIndexOf("moov"));
+        const qint64 soundTrack = changed.indexOf("tkhd", soundHeader + 4);
+        QCOMPARE(changed[soundTrack + 7], char(3));
+        changed[soundTrack + 7] = char(2);
         WriteAll(path, changed);
         QVERIFY(!movie.Save());
         QVERIFY2(movie.ErrorString().contains("changed by another program"), qPrintable(movie.ErrorString()));
