@@ -98,8 +98,12 @@ std::vector<FreeRun> FreeRuns(const MovieDocument &document)
 {
     std::vector<FreeRun> runs;
     bool open = false;
+    // Nothing goes ahead of the first file type box: readers take the type
+    // from the file's first box, and a header before it is one we refuse.
+    const TopLevelBox *fileType = document.Layout().First(FourCC("ftyp"));
     for (const TopLevelBox &box : document.Layout().boxes) {
         const bool usable = IsFreeSpace(box.type) && !box.sizeToEnd && box.size <= UINT32_MAX
+                            && (!fileType || box.offset > fileType->offset)
                             && box.offset + box.size <= document.KeptSize()
                             && !document.Chunks().Overlaps(box.offset, box.offset + box.size);
         if (usable && open && runs.back().size + box.size <= UINT32_MAX) {

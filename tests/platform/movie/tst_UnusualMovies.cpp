@@ -252,6 +252,39 @@ private slots:
         QCOMPARE(ReadAll(path), bytes);
     }
 
+    // Free space ahead of the file type box takes nothing: readers would
+    // lose the brands, and a header there is one the engine itself refuses.
+    void freeSpaceAheadOfTheFileTypeStaysFree()
+    {
+        const QString path = CopyFrom(QStringLiteral(FUZZ_SEEDS), dir, "free-space-before-the-file-type.bin");
+        const QByteArray original = ReadAll(path);
+        QCOMPARE(original.mid(4, 4), QByteArray("free"));
+        const qint64 fileType = TopLevelOffset(original, "ftyp");
+        QVERIFY(fileType > 0);
+        const QStringList packets = PacketDigests(path, 2);
+
+        EditableMovie movie;
+        QVERIFY2(Stamp(movie, path, "stamp"), qPrintable(movie.ErrorString()));
+        const QByteArray saved = ReadAll(path);
+        QCOMPARE(saved.left(fileType + 32), original.left(fileType + 32));
+        QVERIFY(TopLevelOffset(saved, "moov") > fileType);
+        const ToolRun brand = Run("ffprobe", {"-v", "error", "-show_entries", "format_tags=major_brand", "-of",
+                                              "default=nw=1:nk=1", path});
+        QCOMPARE(brand.out.trimmed(), QStringLiteral("isom"));
+        QCOMPARE(PacketDigests(path, 2), packets);
+        QVERIFY(DecodedText(path, 2).contains("stamp"));
+
+        // The engine edits its own output again.
+        EditableMovie again;
+        QVERIFY2(again.Open(path), qPrintable(again.ErrorString()));
+        TextTrackProperties restyled = *again.TextProperties(3);
+        restyled.textSize = 31;
+        QVERIFY2(again.SetTextProperties(3, restyled) && again.Save(), qPrintable(again.ErrorString()));
+        QVERIFY2(again.DeleteTrack(3) && again.Save(), qPrintable(again.ErrorString()));
+        QCOMPARE(StreamCount(path), 2);
+        QCOMPARE(ReadAll(path).left(fileType + 32), original.left(fileType + 32));
+    }
+
     // The room after a front header and the headers it retires are one run
     // of free space: ten stamps in a row keep the header before the media,
     // and the file grows by the text samples alone.
