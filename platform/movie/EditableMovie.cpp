@@ -13,6 +13,23 @@
 
 #include <optional>
 
+namespace {
+
+// Holds a save's lock on its file for as long as it lives.
+class SaveLock
+{
+public:
+    explicit SaveLock(MovieFileWriter &writer) : writer_(writer) { writer_.Lock(); }
+    ~SaveLock() { writer_.Unlock(); }
+    SaveLock(const SaveLock &) = delete;
+    SaveLock &operator=(const SaveLock &) = delete;
+
+private:
+    MovieFileWriter &writer_;
+};
+
+}
+
 struct EditableMovie::State
 {
     QString path;
@@ -199,6 +216,11 @@ bool EditableMovie::Save(MovieFileWriter &writer)
     try {
         FileMovieSource source(state_->path);
         SavePlan plan = PlanSave(*state_->document, source);
+        // From the check that the file is still the one read to the last
+        // write, no other save of it may write.
+        const SaveLock lock(writer);
+        FileMovieSource locked(state_->path);
+        CheckFileUnchanged(*state_->document, plan, locked);
         SaveInPlace(plan, writer);
         // The header in memory is the one just written: it is not read again.
         FileMovieSource saved(state_->path);

@@ -2,16 +2,26 @@
 
 #include "platform/movie/MovieError.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+
+// How long a save waits for another save of the same file to end: long
+// enough for a save of a stamp, short enough that no one waits on a hang.
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr auto kLockRetry = std::chrono::milliseconds(5);
 
 MovieError SystemError(const char *what)
 {
@@ -23,11 +33,11 @@ MovieError SystemError(const char *what)
 
 }
 
-DiskMovieFileWriter::DiskMovieFileWriter(const QString &path)
+DiskMovieFileWriter::DiskMovieFileWriter(const QString &path) : path_(path)
 {
     // A size limit must show as an error, not end the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    descriptor_ = ::open(path.toLocal8Bit().constData(), O_RDWR | O_CLOEXEC);
+    descriptor_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     if (descriptor_ < 0) {
         if (errno == EACCES || errno == EROFS || errno == EPERM)
             throw MovieError("the file is read-only");
@@ -97,4 +107,42 @@ void DiskMovieFileWriter::Truncate(uint64_t size)
 {
     if (::ftruncate(descriptor_, off_t(size)) != 0)
         throw SystemError("it cannot be restored");
+}
+
+void DiskMovieFileWriter::Lock()
+{
+    struct flock whole{};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (::fcntl(descriptor_, F_OFD_SETLK, &whole) != 0) {
+        if (errno == EINTR)
+            continue;
+        // A file system that keeps no locks: saves go on as they would
+        // without them.
+        if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP || errno == ENOSYS)
+            return;
+        if (errno != EAGAIN && errno != EACCES)
+            throw SystemError("it cannot be locked for saving");
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw MovieError("it is being saved by another program; the file was not changed");
+        std::this_thread::sleep_for(kLockRetry);
+    }
+    // A file put in its place since it was opened for writing is another
+    // program's: a save into the one opened would be lost.
+    struct stat held{};
+    struct stat named{};
+    if (::fstat(descriptor_, &held) != 0 || ::stat(QFile::encodeName(path_).constData(), &named) != 0
+        || held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+        Unlock();
+        throw ChangedByAnotherProgram();
+    }
+}
+
+void DiskMovieFileWriter::Unlock() noexcept
+{
+    struct flock whole{};
+    whole.l_type = F_UNLCK;
+    whole.l_whence = SEEK_SET;
+    ::fcntl(descriptor_, F_OFD_SETLK, &whole);
 }

@@ -19,6 +19,12 @@ public:
     virtual void WritePiecesAt(uint64_t offset, std::span<const std::span<const uint8_t>> pieces);
     virtual void Flush() = 0;
     virtual void Truncate(uint64_t size) = 0;
+    // Keeps every other save of the file out until Unlock, waiting a moment
+    // for one under way to end. Throws MovieError, before anything is
+    // written, when it does not end in time or the file is no longer the
+    // one the writer opened. Nothing by default.
+    virtual void Lock() {}
+    virtual void Unlock() noexcept {}
 };
 
 // Writes a file on disk through its descriptor; Flush reaches the disk.
@@ -36,7 +42,12 @@ public:
     void WritePiecesAt(uint64_t offset, std::span<const std::span<const uint8_t>> pieces) override;
     void Flush() override;
     void Truncate(uint64_t size) override;
+    // An open file description lock on the whole file: it keeps out saves
+    // of other programs and of other threads alike.
+    void Lock() override;
+    void Unlock() noexcept override;
 
 private:
+    QString path_;
     int descriptor_ = -1;
 };

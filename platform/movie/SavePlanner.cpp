@@ -164,10 +164,11 @@ SavePlan Planner::Plan()
 {
     if (const std::string refusal = document_.InPlaceRefusal(); !refusal.empty())
         throw MovieError(refusal);
-    // The file must still be the one whose header we hold.
+    // A file of another size is no longer the one whose header we hold; the
+    // rest of it is compared once the save holds the file.
     const TopLevelBox &live = document_.LiveMoov();
-    if (!document_.IsFileOf(source_))
-        throw MovieError("it was changed by another program since it was opened");
+    if (source_.Size() != document_.FileSize())
+        throw ChangedByAnotherProgram();
 
     const TopLevelLayout &layout = document_.Layout();
     plan_.originalSize = document_.FileSize();
@@ -333,6 +334,28 @@ SavePlan Planner::Plan()
 SavePlan PlanSave(const MovieDocument &document, MovieSource &source)
 {
     return Planner(document, source).Plan();
+}
+
+void CheckFileUnchanged(const MovieDocument &document, const SavePlan &plan, MovieSource &file)
+{
+    bool same = document.IsFileOf(file);
+    try {
+        same = same && ScanTopLevel(file) == document.Layout();
+    } catch (const MovieError &) {
+        same = false; // no longer a box tree at all
+    }
+    Bytes now;
+    const auto holds = [&](uint64_t offset, const Bytes &expected) {
+        now.resize(expected.size());
+        file.ReadAt(offset, now);
+        return now == expected;
+    };
+    same = same && holds(plan.keptSize, plan.cutBytes);
+    for (const auto &phase : plan.phases)
+        for (const PlannedWrite &write : phase)
+            same = same && holds(write.offset, write.original);
+    if (!same)
+        throw ChangedByAnotherProgram();
 }
 
 void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved)

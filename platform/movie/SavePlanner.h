@@ -44,9 +44,15 @@ struct SavePlan
 };
 
 // Plans saving every edit of `document` into `source`, the file it was read
-// from. Throws MovieError when the file cannot be changed in place or is no
-// longer the file the document was read from.
+// from. Throws MovieError when the file cannot be changed in place or has
+// another size than the file the document was read from.
 SavePlan PlanSave(const MovieDocument &document, MovieSource &source);
+
+// Throws MovieError unless `file` still holds what `plan` was made from: the
+// header and the top-level boxes read into `document`, and every byte the
+// plan overwrites or cuts. Made while the save holds the file, just before
+// its first write, so that no other program's change is written over.
+void CheckFileUnchanged(const MovieDocument &document, const SavePlan &plan, MovieSource &file);
 
 // Makes the document the header that `plan` saved into `saved`, without
 // reading the header again.

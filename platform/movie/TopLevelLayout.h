@@ -13,6 +13,8 @@ struct TopLevelBox
     uint64_t size = 0;
     uint32_t headerSize = 0;
     bool sizeToEnd = false; // stored size 0: the box runs to the end of the file
+
+    bool operator==(const TopLevelBox &) const = default;
 };
 
 // What follows the last whole box of a file, when anything does.
@@ -35,6 +37,8 @@ struct TopLevelLayout
 
     const TopLevelBox *First(uint32_t type) const;
     bool Has(uint32_t type) const { return First(type) != nullptr; }
+
+    bool operator==(const TopLevelLayout &) const = default;
 };
 
 // Throws MovieError when the file is no box tree at all.

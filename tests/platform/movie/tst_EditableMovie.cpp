@@ -5,6 +5,7 @@
 #include "platform/movie/FourCC.h"
 #include "platform/movie/Movie.h"
 #include "platform/movie/MovieCopier.h"
+#include "platform/movie/MovieFileWriter.h"
 #include "platform/movie/MovieReader.h"
 #include "tests/support/ReadOnlyPath.h"
 
@@ -13,6 +14,10 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <functional>
+#include <latch>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -47,6 +52,35 @@ QString Field(const QString &dump, const QString &name)
 {
     const QRegularExpression line(QRegularExpression::escape(name) + QStringLiteral(":\\s+([^\\n]*)"));
     return line.match(dump).captured(1).trimmed();
+}
+
+// Writes to the disk; `meanwhile` runs as the save is about to take hold
+// of the file, when another program may write to it.
+class OvertakenWriter : public DiskMovieFileWriter
+{
+public:
+    OvertakenWriter(const QString &path, std::function<void()> meanwhile)
+        : DiskMovieFileWriter(path), meanwhile_(std::move(meanwhile))
+    {
+    }
+    void Lock() override
+    {
+        meanwhile_();
+        DiskMovieFileWriter::Lock();
+    }
+
+private:
+    std::function<void()> meanwhile_;
+};
+
+// What a metadata tool makes of free space: a 'uuid' box of XMP that fills it.
+QByteArray XmpBox(quint32 size)
+{
+    QByteArray box(4, '\0');
+    qToBigEndian(size, box.data());
+    box += "uuid" + QByteArray::fromHex("be7acfcb97a942e89c71999491e3afac");
+    box += "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF/></x:xmpmeta>";
+    return box.leftJustified(size, ' ');
 }
 
 TextTrackProperties Styled(QSize picture)
@@ -530,6 +564,126 @@ private slots:
         QVERIFY(!movie.Save());
         QVERIFY2(movie.ErrorString().contains("changed by another program"), qPrintable(movie.ErrorString()));
         QCOMPARE(ReadAll(path), changed);
+    }
+
+    // Another program fills the free space a save is to write its header
+    // into: once the movie is open, or while the save gets ready. The save
+    // is refused and leaves the file as that program made it.
+    void anotherProgramsChangeToFreeSpaceIsNotOverwritten_data()
+    {
+        QTest::addColumn<bool>("duringTheSave");
+        QTest::addColumn<bool>("wholeBox"); // the box becomes XMP, or only its last bytes change
+        QTest::newRow("free box made XMP after opening") << false << true;
+        QTest::newRow("free box made XMP during the save") << true << true;
+        QTest::newRow("bytes inside free space changed during the save") << true << false;
+    }
+
+    void anotherProgramsChangeToFreeSpaceIsNotOverwritten()
+    {
+        QFETCH(bool, duringTheSave);
+        QFETCH(bool, wholeBox);
+        const QString path = Copy(dir, "padded_faststart.mov");
+        QByteArray changed = ReadAll(path);
+        const qint64 free = changed.indexOf("free") - 4;
+        const quint32 size = qFromBigEndian<quint32>(changed.constData() + free);
+        QVERIFY(size > 10'000);
+        if (wholeBox)
+            changed.replace(free, size, XmpBox(size));
+        else // where the new header goes, at the far end of the free box
+            changed.replace(free + size - 64, 64, QByteArray("written by another program").leftJustified(64, ' '));
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.AddTextTrack("x", DefaultTextTrackProperties(movie.PictureSize())));
+        if (duringTheSave) {
+            OvertakenWriter writer(path, [&] { WriteAll(path, changed); });
+            QVERIFY(!movie.Save(writer));
+        } else {
+            WriteAll(path, changed);
+            QVERIFY(!movie.Save());
+        }
+        QVERIFY2(movie.ErrorString().contains("changed by another program")
+                     && movie.ErrorString().contains("the file was left as that program made it"),
+                 qPrintable(movie.ErrorString()));
+        QCOMPARE(ReadAll(path), changed);
+    }
+
+    // Two saves of one movie at the same moment, as two windows or two
+    // batch runs over one folder make them: each ends saved with its own
+    // track whole, or refused with the file as the other left it.
+    void twoSavesAtOnceNeverLoseATrack_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("header at the end") << "h264_aac.mov";
+        QTest::newRow("room after the header") << "padded_faststart.mov";
+    }
+
+    void twoSavesAtOnceNeverLoseATrack()
+    {
+        QFETCH(QString, fixture);
+        for (int round = 0; round < 20; ++round) {
+            const QString path = Copy(dir, fixture);
+            const QStringList texts{QStringLiteral("left %1").arg(round), QStringLiteral("right %1").arg(round)};
+            EditableMovie movies[2];
+            for (int i = 0; i < 2; ++i)
+                QVERIFY(movies[i].Open(path)
+                        && movies[i].AddTextTrack(texts[i], DefaultTextTrackProperties(movies[i].PictureSize())));
+            const int before = movies[0].TrackCount() - 1;
+            bool saved[2] = {false, false};
+            std::latch start(2);
+            std::thread threads[2];
+            for (int i = 0; i < 2; ++i)
+                threads[i] = std::thread([&, i] {
+                    start.arrive_and_wait();
+                    saved[i] = movies[i].Save();
+                });
+            for (std::thread &thread : threads)
+                thread.join();
+
+            EditableMovie after;
+            QVERIFY2(after.Open(path), qPrintable(after.ErrorString()));
+            QStringList kept;
+            for (int number = before + 1; number <= after.TrackCount(); ++number)
+                kept << after.TextProperties(number)->text;
+            QStringList expected;
+            for (int i = 0; i < 2; ++i) {
+                if (saved[i])
+                    expected << texts[i];
+                else
+                    QVERIFY2(movies[i].ErrorString().contains("another program")
+                                 && (movies[i].ErrorString().contains("the file was not changed")
+                                     || movies[i].ErrorString().contains("left as that program made it")),
+                             qPrintable(movies[i].ErrorString()));
+            }
+            QVERIFY(!expected.isEmpty());
+            kept.sort();
+            QCOMPARE(kept, expected);
+            if (round > 0)
+                continue;
+            // Outside readers read the kept track whole.
+            QVERIFY(DecodedText(path, before).trimmed().endsWith("\n" + expected.front()));
+            QCOMPARE(ReadWarnings(path), QString());
+        }
+    }
+
+    // A save that another save of the file keeps out waits for it a moment,
+    // then gives up and changes nothing.
+    void aSaveKeptOutByAnotherIsRefused()
+    {
+        const QString path = Copy(dir, "h264_aac.mov");
+        const QByteArray original = ReadAll(path);
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.AddTextTrack("x", DefaultTextTrackProperties(movie.PictureSize())));
+        DiskMovieFileWriter other(path);
+        other.Lock();
+        QVERIFY(!movie.Save());
+        QVERIFY2(movie.ErrorString().endsWith("it is being saved by another program; the file was not changed."),
+                 qPrintable(movie.ErrorString()));
+        QCOMPARE(ReadAll(path), original);
+        // Once the other save is over, the file is saved.
+        other.Unlock();
+        QVERIFY2(movie.Save(), qPrintable(movie.ErrorString()));
+        QCOMPARE(StreamCount(path), 3);
     }
 
     void damagedFilesAreRefusedClearly()

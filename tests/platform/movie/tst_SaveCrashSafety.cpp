@@ -44,8 +44,15 @@ public:
     {
         Step([&] { disk_.Truncate(size); }, [] {});
     }
+    void Lock() override
+    {
+        lockStep = steps;
+        Step([&] { disk_.Lock(); }, [] {});
+    }
+    void Unlock() noexcept override { disk_.Unlock(); }
 
     int steps = 0;
+    int lockStep = -1;
 
 private:
     template <typename Do, typename Half>
@@ -170,8 +177,9 @@ class TestSaveCrashSafety : public QObject
         return streamsOfFile[key] = StreamMd5s(path);
     }
 
-    // The number of steps of a whole save of `fixture`, and the file it saves.
-    int StepsOfASave(const QString &path, QByteArray &saved)
+    // The number of steps of a whole save of `fixture`, the one that locks
+    // the file, and the file it saves.
+    int StepsOfASave(const QString &path, int &lockStep, QByteArray &saved)
     {
         const QByteArray original = ReadAll(path);
         FailingWriter counter(path, -1, Failure::Before, false);
@@ -180,6 +188,7 @@ class TestSaveCrashSafety : public QObject
             qFatal("%s", qPrintable(movie.ErrorString()));
         saved = ReadAll(path);
         WriteAll(path, original);
+        lockStep = counter.lockStep;
         return counter.steps;
     }
 
@@ -216,8 +225,11 @@ private slots:
         const QStringList packets = Streams(path);
         QCOMPARE(packets.size(), before);
         QByteArray saved;
-        const int steps = StepsOfASave(path, saved);
+        int lockStep = -1;
+        const int steps = StepsOfASave(path, lockStep, saved);
         QVERIFY(steps >= 4);
+        // The lock comes before every write.
+        QCOMPARE(lockStep, 0);
         // The save takes the path the layout is for.
         if (layout == Layout::MergedFreeSpace || layout == Layout::BeforeATrailer) {
             qint64 offset = 0;
@@ -247,7 +259,13 @@ private slots:
             const int tracks = after.TrackCount();
             QVERIFY2(tracks == before || tracks == before + 1, qPrintable(QString::number(failAt)));
             QCOMPARE(Streams(path).size(), tracks);
-            QVERIFY2(error.contains("could not be restored"), qPrintable(error));
+            if (failAt == lockStep) {
+                // Stopped before its first write: nothing to restore.
+                QCOMPARE(ReadAll(path), original);
+                QVERIFY2(!error.contains("restored"), qPrintable(error));
+            } else {
+                QVERIFY2(error.contains("could not be restored"), qPrintable(error));
+            }
             if (tracks > before)
                 QVERIFY2(!error.contains("unchanged") && error.contains("changed"), qPrintable(error));
             else
