@@ -18,3 +18,13 @@ std::string ReversedFourCCText(uint32_t code)
     std::reverse(text.begin(), text.end());
     return text;
 }
+
+bool IsPrintableType(uint32_t code)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const uint8_t c = uint8_t(code >> shift);
+        if ((c < 0x20 || c > 0x7e) && c != 0xa9)
+            return false;
+    }
+    return true;
+}

@@ -14,3 +14,6 @@ constexpr uint32_t FourCC(const char (&code)[5])
 std::string FourCCText(uint32_t code);
 // The four characters in reverse order, as the movie classes report media types.
 std::string ReversedFourCCText(uint32_t code);
+// Whether the code is one a box can have as its type: printable ASCII or
+// the copyright sign, as the type of every box in a real movie is.
+bool IsPrintableType(uint32_t code);

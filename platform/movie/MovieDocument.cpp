@@ -160,27 +160,80 @@ void MovieDocument::PictureSize(int &width, int &height) const
 
 namespace {
 
-// The most a save appends in one write: a header of the largest size read,
-// after the new text samples.
-constexpr uint64_t kLargestAppend = 600ull << 20;
+// What one save of ours appends after the last box: a media box of text
+// samples, then a header. A save adds at most one text track, whose sample
+// holds up to 64 KiB of text and its styling, and rewrites the samples of the
+// text tracks it restyles, each with its styling boxes; the header is the
+// live one with that track and with new tables for those samples.
+constexpr uint64_t kNewSampleRoom = 2 + 0xffff + 1024;
+constexpr uint64_t kStylingRoom = 256;       // per sample rewritten
+constexpr uint64_t kNewTrackRoom = 64 << 10; // a text track's boxes and the references to it
+constexpr uint64_t kTableRoom = 32;          // per sample in the new tables
 // Zero bytes too few for a 'free' box are cut.
 constexpr uint64_t kSmallestFreeBox = 8;
 
-// Whether `start` can be the first bytes of a box a save appends: a 'free',
-// 'moov' or 'mdat' box, as far as its type is there, no larger than an
-// append, which runs past the `length` bytes the file still holds. Such a
-// box always has a 32-bit size.
-bool BeginsAnAppendedBox(std::span<const uint8_t> start, uint64_t length)
+bool BeginsWithType(std::span<const uint8_t> start, const char *type)
 {
-    if (start.size() < 4)
-        return false;
-    const uint32_t size = ByteReader(start).U32();
     const auto typeBytes = start.subspan(4, std::min<size_t>(start.size() - 4, 4));
-    static constexpr const char *kAppendedTypes[] = {"free", "moov", "mdat"};
-    const bool ours = std::any_of(std::begin(kAppendedTypes), std::end(kAppendedTypes), [&](const char *type) {
-        return std::equal(typeBytes.begin(), typeBytes.end(), type);
-    });
-    return ours && size > length && size <= kLargestAppend;
+    return std::equal(typeBytes.begin(), typeBytes.end(), type);
+}
+
+// Where the zero bytes that end `bytes` begin: bytes a save wrote whose
+// blocks had not reached the disk.
+size_t ZerosStart(std::span<const uint8_t> bytes)
+{
+    size_t end = bytes.size();
+    while (end > 0 && bytes[end - 1] == 0)
+        --end;
+    return end;
+}
+
+// The size of the box whose header lies at `at` in `box`, the first bytes
+// of a box of `size` bytes; 0 unless it is a box of type `type` (any for 0)
+// that ends inside.
+uint32_t InnerBoxSize(std::span<const uint8_t> box, size_t at, uint64_t size, uint32_t type)
+{
+    ByteReader reader(box.subspan(at, 8));
+    const uint32_t innerSize = reader.U32();
+    const uint32_t innerType = reader.U32();
+    const bool inside = innerSize >= 8 && innerSize <= size - at && IsPrintableType(innerType)
+                        && (type == 0 || innerType == type);
+    return inside ? innerSize : 0;
+}
+
+// Whether `box`, the first bytes of a header box of `size` bytes, holds
+// boxes as far as it goes, the first of type `firstType`.
+bool HoldsHeaderBoxes(std::span<const uint8_t> box, uint64_t size, uint32_t firstType)
+{
+    const size_t zeros = ZerosStart(box);
+    for (size_t at = 8; at + 8 <= box.size() && at < zeros; firstType = 0) {
+        const uint32_t inner = InnerBoxSize(box, at, size, firstType);
+        if (inner == 0)
+            return false;
+        at += inner;
+    }
+    return true;
+}
+
+// Whether `box`, the first bytes of a media box of `size` bytes, is laid out
+// as the text samples a save writes, as far as it goes: each a 16-bit length
+// and the text, then the boxes that style it.
+bool HoldsTextSamples(std::span<const uint8_t> box, uint64_t size)
+{
+    const size_t zeros = ZerosStart(box);
+    size_t at = 8;
+    while (at + 8 <= box.size() && at < zeros) {
+        at += 2 + ByteReader(box.subspan(at, 2)).U16();
+        if (at > size)
+            return false;
+        while (at + 8 <= box.size()) {
+            const uint32_t inner = InnerBoxSize(box, at, size, 0);
+            if (inner == 0)
+                break;
+            at += inner;
+        }
+    }
+    return true;
 }
 
 }
@@ -211,20 +264,54 @@ const ChunkMap &MovieDocument::Chunks() const
     return *chunks_;
 }
 
-bool MovieDocument::EndsInTornSave() const
+void MovieDocument::JudgeTail(MovieSource &source)
 {
-    return layout_.tail == FileTail::CutBox
-           && BeginsAnAppendedBox(layout_.tailStart, fileSize_ - layout_.tailOffset);
+    tornSave_ = false;
+    const auto &start = layout_.tailStart;
+    const uint64_t length = fileSize_ - layout_.tailOffset;
+    if (layout_.tail != FileTail::CutBox || start.size() < 4)
+        return;
+    // A box of ours with a 32-bit size, which runs past the end.
+    const uint32_t size = ByteReader(start).U32();
+    if (size <= length)
+        return;
+    // Damaged text tables, or a tail that cannot be read, leave the tail
+    // as it is.
+    try {
+        uint64_t textSamples = 0;
+        uint64_t textBytes = 0;
+        for (size_t number = 1; number <= tracks_.size(); ++number) {
+            const Box *stbl = Trak(int(number)).Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")});
+            if (!tracks_[number - 1].isText || !stbl)
+                continue;
+            SampleSizes sizes(*stbl);
+            const uint64_t count = std::min<uint64_t>(sizes.Count(), kMaximumTextSamples);
+            textSamples += count;
+            textBytes += std::min(sizes.Take(count), kMaximumTextBytes);
+        }
+        const bool header =
+            BeginsWithType(start, "moov") && size <= LiveMoov().size + kNewTrackRoom + textSamples * kTableRoom;
+        const bool samples =
+            BeginsWithType(start, "mdat") && size <= 8 + textBytes + textSamples * kStylingRoom + kNewSampleRoom;
+        if (!header && !samples)
+            return;
+        Bytes tail(static_cast<size_t>(length));
+        source.ReadAt(layout_.tailOffset, tail);
+        tornSave_ = (header && HoldsHeaderBoxes(tail, size, moov_.children.front().type))
+                    || (samples && HoldsTextSamples(tail, size));
+    } catch (const MovieError &) {
+        tornSave_ = false;
+    }
 }
 
 bool MovieDocument::EndsInForeignBytes() const
 {
-    return (layout_.tail == FileTail::CutBox || layout_.tail == FileTail::NotABox) && !EndsInTornSave();
+    return (layout_.tail == FileTail::CutBox || layout_.tail == FileTail::NotABox) && !tornSave_;
 }
 
 uint64_t MovieDocument::KeptSize() const
 {
-    const bool cut = EndsInTornSave()
+    const bool cut = tornSave_
                      || (layout_.tail == FileTail::Zeros && fileSize_ - layout_.tailOffset < kSmallestFreeBox);
     return cut ? layout_.tailOffset : fileSize_;
 }

@@ -106,9 +106,9 @@ private:
     void RefreshTracks();
     // Reads where the file's top-level boxes and its headers lie.
     void ReadLayout(MovieSource &source);
-    // Whether what follows the last whole box is the beginning of what a
-    // save of ours appends, cut short.
-    bool EndsInTornSave() const;
+    // Decides whether what follows the last whole box is the beginning of
+    // what a save of ours appends to this header, cut short.
+    void JudgeTail(MovieSource &source);
 
     TopLevelLayout layout_;
     uint64_t fileSize_ = 0;
@@ -125,4 +125,5 @@ private:
     std::vector<TrackSummary> tracks_;
     std::vector<size_t> trakIndices_; // where each track's trak is among moov_'s children
     mutable std::optional<ChunkMap> chunks_;
+    bool tornSave_ = false; // the file ends in a save of ours cut short
 };

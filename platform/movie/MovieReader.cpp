@@ -82,5 +82,6 @@ MovieDocument ReadMovieDocument(MovieSource &source)
     document.RefreshTracks();
     for (size_t number = 1; number <= document.tracks_.size(); ++number)
         document.Trak(int(number)).Required({FourCC("mdia"), FourCC("hdlr")}, "media handler");
+    document.JudgeTail(source);
     return document;
 }

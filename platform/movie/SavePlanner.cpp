@@ -369,6 +369,8 @@ void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved)
     }
     document.pendingSamples_.clear();
     document.ReadLayout(saved);
+    // What follows the last box now is what the save kept: bytes of another program.
+    document.tornSave_ = false;
     document.headerDigest_ = plan.newHeaderDigest;
     document.headerAsRead_ = {};
     document.chunks_.reset();

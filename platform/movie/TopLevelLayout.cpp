@@ -9,16 +9,6 @@
 
 namespace {
 
-bool IsPrintableType(uint32_t type)
-{
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        const uint8_t c = uint8_t(type >> shift);
-        if ((c < 0x20 || c > 0x7e) && c != 0xa9)
-            return false;
-    }
-    return true;
-}
-
 const MovieError kNotAMovie("it is not a QuickTime or MPEG-4 movie");
 
 // Real movies have a handful of top-level boxes; this bounds the header reads.

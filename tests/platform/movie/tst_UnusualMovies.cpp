@@ -89,17 +89,28 @@ private slots:
         QCOMPARE(StreamCount(path), 4);
     }
 
-    // What a save of ours leaves when it is cut short, the beginning of a
-    // box it appends, is cut by the next save, and nothing else.
+    // What a save of ours leaves when it is cut short, the beginning of
+    // what it appends, is cut by the next save, and nothing else: another
+    // program's bytes after the last box are kept (below).
     void aSaveCutShortIsCutOffByTheNext_data()
     {
         QTest::addColumn<QByteArray>("tail");
         const QByteArray header = ReadAll(QStringLiteral(MOVIE_FIXTURES "/h264_aac.mov")).right(1756);
         QVERIFY(header.mid(4, 4) == "moov");
+        // What a stamp appends: its text samples, then its header.
+        const QString path = Copy(dir, "h264_aac.mov");
+        const qint64 size = QFileInfo(path).size();
+        EditableMovie movie;
+        QVERIFY(Stamp(movie, path, "stamp"));
+        const QByteArray appended = ReadAll(path).mid(size);
+        QVERIFY(appended.mid(4, 4) == "mdat");
+        const qint64 samples = qFromBigEndian<quint32>(appended.constData());
         QTest::newRow("header") << header.left(1000);
         QTest::newRow("header cut in its type") << header.left(6);
-        QTest::newRow("text samples") << QByteArray::fromHex("00000080") + "mdat" + QByteArray(40, 'x');
-        QTest::newRow("free space") << QByteArray::fromHex("00001000") + "free" + QByteArray(100, '\x07');
+        QTest::newRow("text samples") << appended.left(samples - 9);
+        QTest::newRow("text samples and a header") << appended.left(samples + 500);
+        QTest::newRow("a header whose last bytes had not reached the disk")
+            << appended.left(samples + 100) + QByteArray(400, '\0');
     }
 
     void aSaveCutShortIsCutOffByTheNext()
@@ -134,10 +145,21 @@ private slots:
         const QByteArray binary(3'000'000, '\x01');
         // A media box larger than any save appends.
         const QByteArray large = QByteArray::fromHex("7fffffff") + "mdat" + QByteArray(100, 'x');
+        // Boxes that begin as those a save appends to this movie: text
+        // samples more than a save of its header writes, media that is no
+        // text samples, a header that holds no boxes, free space.
+        const QByteArray text = QByteArray::fromHex("00030000") + "mdat" + (QByteArray::fromHex("0005") + "hello").repeated(20'000);
+        const QByteArray media = QByteArray::fromHex("00001000") + "mdat" + QByteArray(1000, '\xff');
+        const QByteArray header = QByteArray::fromHex("00001000") + "moov" + QByteArray(1000, 'x');
+        const QByteArray free = QByteArray::fromHex("00001000") + "free" + QByteArray(100, '\x07');
         QTest::newRow("room in front") << "padded_faststart.mov" << trailer << true;
         QTest::newRow("header at the end") << "h264_aac.mov" << trailer << false;
         QTest::newRow("header at the end, bytes that are no box") << "h264_aac.mov" << binary << false;
         QTest::newRow("header at the end, a media box too large") << "h264_aac.mov" << large << false;
+        QTest::newRow("header at the end, more text than a save writes") << "h264_aac.mov" << text << false;
+        QTest::newRow("header at the end, a media box of no text") << "h264_aac.mov" << media << false;
+        QTest::newRow("header at the end, a header box of no boxes") << "h264_aac.mov" << header << false;
+        QTest::newRow("header at the end, free space cut short") << "h264_aac.mov" << free << false;
     }
 
     void bytesOfAnotherProgramAfterTheLastBoxAreKept()
