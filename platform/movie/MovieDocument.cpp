@@ -161,13 +161,14 @@ void MovieDocument::PictureSize(int &width, int &height) const
 namespace {
 
 // What one save of ours appends after the last box: a media box of text
-// samples, then a header. A save adds at most one text track, whose sample
-// holds up to 64 KiB of text and its styling, and rewrites the samples of the
-// text tracks it restyles, each with its styling boxes; the header is the
-// live one with that track and with new tables for those samples.
+// samples, then a header. A save adds at most one text track, whose one
+// sample holds up to 64 KiB of text and its styling. It rewrites the samples
+// of the text tracks it restyles, each with its styling boxes and the first
+// with a new text. The header is the live one with that track, new
+// descriptions and new tables for those samples.
 constexpr uint64_t kNewSampleRoom = 2 + 0xffff + 1024;
 constexpr uint64_t kStylingRoom = 256;       // per sample rewritten
-constexpr uint64_t kNewTrackRoom = 64 << 10; // a text track's boxes and the references to it
+constexpr uint64_t kNewTrackRoom = 64 << 10; // a text track's boxes, or a new description, and references
 constexpr uint64_t kTableRoom = 32;          // per sample in the new tables
 // Zero bytes too few for a 'free' box are cut.
 constexpr uint64_t kSmallestFreeBox = 8;
@@ -278,6 +279,7 @@ void MovieDocument::JudgeTail(MovieSource &source)
     // Damaged text tables, or a tail that cannot be read, leave the tail
     // as it is.
     try {
+        uint64_t textTracks = 0;
         uint64_t textSamples = 0;
         uint64_t textBytes = 0;
         for (size_t number = 1; number <= tracks_.size(); ++number) {
@@ -286,13 +288,14 @@ void MovieDocument::JudgeTail(MovieSource &source)
                 continue;
             SampleSizes sizes(*stbl);
             const uint64_t count = std::min<uint64_t>(sizes.Count(), kMaximumTextSamples);
+            ++textTracks;
             textSamples += count;
             textBytes += std::min(sizes.Take(count), kMaximumTextBytes);
         }
-        const bool header =
-            BeginsWithType(start, "moov") && size <= LiveMoov().size + kNewTrackRoom + textSamples * kTableRoom;
-        const bool samples =
-            BeginsWithType(start, "mdat") && size <= 8 + textBytes + textSamples * kStylingRoom + kNewSampleRoom;
+        const uint64_t headerBound = LiveMoov().size + (textTracks + 1) * kNewTrackRoom + textSamples * kTableRoom;
+        const uint64_t samplesBound = 8 + textBytes + textSamples * kStylingRoom + (textTracks + 1) * kNewSampleRoom;
+        const bool header = BeginsWithType(start, "moov") && size <= headerBound;
+        const bool samples = BeginsWithType(start, "mdat") && size <= samplesBound;
         if (!header && !samples)
             return;
         Bytes tail(static_cast<size_t>(length));
