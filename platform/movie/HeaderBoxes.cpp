@@ -264,6 +264,28 @@ std::vector<EditListEntry> ReadEditList(const Box &elst)
     return entries;
 }
 
+Box NewEditList(const std::vector<EditListEntry> &entries)
+{
+    bool wide = false;
+    for (const EditListEntry &entry : entries)
+        wide = wide || entry.segmentDuration > UINT32_MAX || entry.mediaTime > INT32_MAX || entry.mediaTime < INT32_MIN;
+    Bytes payload;
+    ByteWriter writer(payload);
+    writer.U32(wide ? 0x01000000 : 0);
+    writer.U32(uint32_t(entries.size()));
+    for (const EditListEntry &entry : entries) {
+        if (wide) {
+            writer.U64(entry.segmentDuration);
+            writer.U64(uint64_t(entry.mediaTime));
+        } else {
+            writer.U32(uint32_t(entry.segmentDuration));
+            writer.U32(uint32_t(int32_t(entry.mediaTime)));
+        }
+        writer.U32(uint32_t(ToFixed16(entry.rate)));
+    }
+    return Box::Container(FourCC("edts"), {Box::Leaf(FourCC("elst"), std::move(payload))});
+}
+
 Box NewChunkOffsets(const std::vector<uint64_t> &offsets)
 {
     bool wide = false;

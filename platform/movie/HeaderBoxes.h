@@ -68,6 +68,8 @@ struct EditListEntry // elst
     double rate = 1;
 };
 std::vector<EditListEntry> ReadEditList(const Box &elst);
+// edts holding an elst of the entries; version 1 when a field needs 64 bits.
+Box NewEditList(const std::vector<EditListEntry> &entries);
 
 // The sample tables are read by SampleTables.h.
 // stco, or co64 when an offset needs more than 32 bits.

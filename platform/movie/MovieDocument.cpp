@@ -61,11 +61,22 @@ double FragmentedTrackSeconds(const Box &trak, uint64_t fragmentDuration)
 
 }
 
+uint64_t MovieDocument::Duration() const
+{
+    const MovieHeader header = ReadMovieHeader(*moov_.Child(FourCC("mvhd")));
+    if (header.duration > 0)
+        return header.duration;
+    long double longest = 0;
+    for (const TrackSummary &track : tracks_)
+        longest = std::max<long double>(longest, track.durationSeconds);
+    return uint64_t(std::min<long double>(std::round(longest * header.timescale), INT64_MAX));
+}
+
 double MovieDocument::DurationSeconds() const
 {
     const MovieHeader header = ReadMovieHeader(*moov_.Child(FourCC("mvhd")));
     if (!IsFragmentedHeader(moov_))
-        return double(header.duration) / header.timescale;
+        return double(Duration()) / header.timescale;
     // As readers do: the declared length of the whole movie, or else that of
     // its longest track, fragments included.
     if (const uint64_t declared = DeclaredFragmentDuration(moov_))
@@ -323,10 +334,6 @@ std::string MovieDocument::InPlaceRefusal() const
 {
     if (layout_.Has(FourCC("moof")) || moov_.Child(FourCC("mvex")))
         return "it is a fragmented movie, which cannot be changed in place";
-    // Readers take such a file for a still picture and its tracks for no
-    // movie's: one more track, and they cannot read it at all.
-    if (typedAsPicture_)
-        return "its file type says it is an AVIF picture, not a movie";
     // Readers ignore a file type box that follows the movie header; once a
     // new header lay past it, they would take the file's type from it.
     for (const TopLevelBox &box : layout_.boxes)
@@ -392,10 +399,10 @@ std::vector<MovieDocument::SampleLocation> MovieDocument::SampleLocations(const 
     return locations;
 }
 
-std::vector<PendingSample> MovieDocument::CurrentSamples(const Box &trak, MovieSource &source) const
+std::vector<PendingSample> MovieDocument::CurrentSamples(int number, MovieSource &source) const
 {
-    const uint32_t trackId = ReadTrackHeader(*trak.Child(FourCC("tkhd"))).trackId;
-    if (auto pending = pendingSamples_.find(trackId); pending != pendingSamples_.end())
+    const Box &trak = Trak(number);
+    if (auto pending = pendingSamples_.find(number); pending != pendingSamples_.end())
         return pending->second;
     std::vector<PendingSample> samples;
     for (const SampleLocation &location : SampleLocations(trak)) {
@@ -411,6 +418,6 @@ std::vector<PendingSample> MovieDocument::CurrentSamples(const Box &trak, MovieS
 TextTrackProperties MovieDocument::TextProperties(int number, MovieSource &source) const
 {
     const Box &trak = TextTrak(number);
-    const auto samples = CurrentSamples(trak, source);
+    const auto samples = CurrentSamples(number, source);
     return ReadTextTrackProperties(trak, samples.empty() ? Bytes{} : samples.front().bytes);
 }

@@ -44,6 +44,9 @@ class MovieDocument
 {
 public:
     double DurationSeconds() const;
+    // The movie's length in the movie header's time scale: the header's, or
+    // where it says 0, as readers take it, that of the longest track.
+    uint64_t Duration() const;
     // Read once when the header is read and again after each edit.
     const std::vector<TrackSummary> &Tracks() const { return tracks_; }
     // The bounds of the enabled visual tracks through their matrices.
@@ -59,8 +62,9 @@ public:
     // and the bytes of its live header, compared with those read or, after
     // a save, with the digest of those written.
     bool IsFileOf(MovieSource &source) const;
-    // The samples the next save writes, by track ID.
-    const std::map<uint32_t, std::vector<PendingSample>> &PendingSamples() const { return pendingSamples_; }
+    // The samples the next save writes, by track number: tracks are told
+    // apart by their place in the header, since two may share an ID.
+    const std::map<int, std::vector<PendingSample>> &PendingSamples() const { return pendingSamples_; }
 
     // Whether the file is a QuickTime movie rather than one of the MPEG-4
     // family, by its file type box: a new text track is QuickTime text in the
@@ -86,7 +90,7 @@ public:
     TextTrackProperties TextProperties(int number, MovieSource &source) const;
     // A text track's samples as the next save writes them: the
     // pending ones, or else those in the file.
-    std::vector<PendingSample> CurrentSamples(const Box &trak, MovieSource &source) const;
+    std::vector<PendingSample> CurrentSamples(int number, MovieSource &source) const;
     // Throws MovieError unless track `number` is a text track.
     const Box &TextTrak(int number) const;
 
@@ -113,13 +117,12 @@ private:
     TopLevelLayout layout_;
     uint64_t fileSize_ = 0;
     bool quickTimeFile_ = true;
-    bool typedAsPicture_ = false; // a file type box names an AVIF picture
     Box moov_;
     // What a fragmented movie's fragments add to its tracks, by track ID, in
     // each track's media time scale.
     std::map<uint32_t, uint64_t> fragmentDurations_;
     std::vector<uint64_t> moovOffsets_;
-    std::map<uint32_t, std::vector<PendingSample>> pendingSamples_;
+    std::map<int, std::vector<PendingSample>> pendingSamples_; // by track number
     Payload headerAsRead_; // until a save writes another
     uint64_t headerDigest_ = 0; // of the header a save wrote
     std::vector<TrackSummary> tracks_;

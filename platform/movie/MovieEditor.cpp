@@ -51,7 +51,8 @@ double MovieEditor::PictureHeight() const
 void MovieEditor::Make(const AddTextTrackEdit &edit)
 {
     Box &mvhd = *document_.moov_.Child(FourCC("mvhd"));
-    const MovieHeader movie = ReadMovieHeader(mvhd);
+    MovieHeader movie = ReadMovieHeader(mvhd);
+    movie.duration = document_.Duration(); // the text lasts the whole movie
     uint32_t trackId = std::max<uint32_t>(movie.nextTrackId, 1);
     for (const TrackSummary &track : document_.Tracks())
         trackId = std::max(trackId, track.trackId + 1);
@@ -73,22 +74,22 @@ void MovieEditor::Make(const AddTextTrackEdit &edit)
             position = it + 1;
     WriteNextTrackId(mvhd, trackId + 1);
     children.insert(position, std::move(trak)); // mvhd may move now
-    document_.pendingSamples_[trackId] = {{std::move(sample), 1}};
+    // It follows every other track, so its number is one more than theirs.
+    document_.pendingSamples_[int(document_.Tracks().size()) + 1] = {{std::move(sample), 1}};
 }
 
 void MovieEditor::Make(const SetTextPropertiesEdit &edit)
 {
     const Box &current = document_.TextTrak(edit.track);
     const TextLayout layout = *TextTrakLayout(current);
-    std::vector<PendingSample> samples = document_.CurrentSamples(current, source_);
+    std::vector<PendingSample> samples = document_.CurrentSamples(edit.track, source_);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = {RestyledTextSample(samples[i].bytes, edit.properties, i == 0, layout), 1};
     Box trak = current;
     WriteTextTrackProperties(trak, edit.properties, PictureHeight());
 
-    const uint32_t trackId = ReadTrackHeader(*trak.Child(FourCC("tkhd"))).trackId;
     Trak(edit.track) = std::move(trak);
-    document_.pendingSamples_[trackId] = std::move(samples);
+    document_.pendingSamples_[edit.track] = std::move(samples);
 }
 
 void MovieEditor::Make(const SetLayerEdit &edit)
@@ -136,6 +137,25 @@ void MovieEditor::Make(const DeleteTrackEdit &edit)
     const uint32_t trackId = ReadTrackHeader(*doomed.Child(FourCC("tkhd"))).trackId;
     Box moov = document_.moov_;
     moov.children.erase(moov.children.begin() + (&doomed - document_.moov_.children.data()));
+    // Where another track has the same ID, what names the ID may name that
+    // track, which stays: the references are kept.
+    const auto &tracks = document_.Tracks();
+    const bool idStays = std::count_if(tracks.begin(), tracks.end(), [&](const TrackSummary &track) {
+                             return track.trackId == trackId;
+                         }) > 1;
+    if (!idStays)
+        RemoveReferences(moov, trackId);
+    document_.moov_ = std::move(moov);
+    // The tracks after it move up one place.
+    std::map<int, std::vector<PendingSample>> pending;
+    for (auto &[number, samples] : document_.pendingSamples_)
+        if (number != edit.track)
+            pending[number > edit.track ? number - 1 : number] = std::move(samples);
+    document_.pendingSamples_ = std::move(pending);
+}
+
+void MovieEditor::RemoveReferences(Box &moov, uint32_t trackId)
+{
     for (Box &trak : moov.children) {
         Box *tref = trak.type == FourCC("trak") ? trak.Child(FourCC("tref")) : nullptr;
         if (!tref)
@@ -153,6 +173,4 @@ void MovieEditor::Make(const DeleteTrackEdit &edit)
     }
     if (Box *iods = moov.Child(FourCC("iods")))
         *iods = WithoutTrackInObjectDescriptor(*iods, trackId);
-    document_.moov_ = std::move(moov);
-    document_.pendingSamples_.erase(trackId);
 }

@@ -25,6 +25,8 @@ private:
     Box &Trak(int number);
     // Whether a track reference or the object descriptor names the ID.
     bool IsReferenced(uint32_t trackId) const;
+    // Takes the ID out of every track reference and the object descriptor.
+    static void RemoveReferences(Box &moov, uint32_t trackId);
     // The movie's picture height, by which 3GPP text is placed.
     double PictureHeight() const;
 

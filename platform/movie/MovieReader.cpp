@@ -12,6 +12,30 @@ namespace {
 // A header bigger than this is no header a real movie has.
 constexpr uint64_t kMaximumMoovSize = 512ull << 20;
 
+// What a major brand says the file is when it is a still image or an image
+// sequence rather than a movie, or nullptr. Readers take such a file for a
+// picture: a still AVIF image hides its tracks from them, and an image
+// sequence's header often gives no length at all.
+const char *PictureKind(uint32_t majorBrand)
+{
+    static constexpr struct
+    {
+        uint32_t brand;
+        const char *kind;
+    } kPictureBrands[] = {
+        {FourCC("avif"), "an AVIF still image"},   {FourCC("avis"), "an AVIF image sequence"},
+        {FourCC("mif1"), "a HEIF still image"},    {FourCC("heic"), "a HEIF still image"},
+        {FourCC("heix"), "a HEIF still image"},    {FourCC("heim"), "a HEIF still image"},
+        {FourCC("heis"), "a HEIF still image"},    {FourCC("msf1"), "a HEIF image sequence"},
+        {FourCC("hevc"), "a HEIF image sequence"}, {FourCC("hevx"), "a HEIF image sequence"},
+        {FourCC("hevm"), "a HEIF image sequence"}, {FourCC("hevs"), "a HEIF image sequence"},
+    };
+    for (const auto &picture : kPictureBrands)
+        if (majorBrand == picture.brand)
+            return picture.kind;
+    return nullptr;
+}
+
 }
 
 uint64_t DigestOfBytes(MovieSource &source, uint64_t offset, uint64_t size)
@@ -32,9 +56,6 @@ MovieDocument ReadMovieDocument(MovieSource &source)
 {
     MovieDocument document;
     document.ReadLayout(source);
-    if (document.moovOffsets_.empty())
-        throw MovieError(document.layout_.truncated ? "the file is incomplete: its movie header is missing"
-                                                    : "it is not a QuickTime or MPEG-4 movie: it has no movie header");
     // QuickTime movies have no file type box or name QuickTime as their major
     // brand; every other brand is one of the MPEG-4 family. Readers take the
     // type from a later file type box as well.
@@ -48,8 +69,12 @@ MovieDocument ReadMovieDocument(MovieSource &source)
         if (first)
             document.quickTimeFile_ = majorBrand == FourCC("qt  ");
         first = false;
-        document.typedAsPicture_ = document.typedAsPicture_ || majorBrand == FourCC("avif");
+        if (const char *picture = PictureKind(majorBrand))
+            throw MovieError(std::string("its file type says it is ") + picture + ", not a movie");
     }
+    if (document.moovOffsets_.empty())
+        throw MovieError(document.layout_.truncated ? "the file is incomplete: its movie header is missing"
+                                                    : "it is not a QuickTime or MPEG-4 movie: it has no movie header");
     // The first moov is the movie: every reader stops at it.
     const TopLevelBox &moov = document.LiveMoov();
     if (moov.size - moov.headerSize > kMaximumMoovSize)

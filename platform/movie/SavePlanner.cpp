@@ -27,28 +27,23 @@ bool IsFreeSpace(uint32_t type)
 
 // New sample tables for every track with pending samples, each sample in a
 // chunk of its own in a new mdat at `mdatOffset`; and that mdat's payload.
-std::map<uint32_t, Box> PlaceSamples(const MovieDocument &document, uint64_t mdatOffset, Bytes &mdatPayload)
+std::map<int, Box> PlaceSamples(const MovieDocument &document, uint64_t mdatOffset, Bytes &mdatPayload)
 {
     const auto &pending = document.PendingSamples();
     uint64_t mdatSize = 0;
-    for (const auto &[trackId, samples] : pending)
+    for (const auto &[number, samples] : pending)
         for (const PendingSample &sample : samples)
             mdatSize += sample.bytes.size();
     const uint64_t mdatHeader = mdatSize + 8 > UINT32_MAX ? 16 : 8;
     uint64_t offset = mdatOffset + mdatHeader;
-    std::map<uint32_t, Box> tables;
-    for (const Box &trak : document.Moov().children) {
-        if (trak.type != FourCC("trak"))
-            continue;
-        const uint32_t trackId = ReadTrackHeader(*trak.Child(FourCC("tkhd"))).trackId;
-        auto samples = pending.find(trackId);
-        if (samples == pending.end())
-            continue;
+    std::map<int, Box> tables;
+    for (const auto &[number, samples] : pending) {
+        const Box &trak = document.Trak(number);
         std::vector<SampleToChunk> runs;
         std::vector<uint32_t> sizes;
         std::vector<uint64_t> offsets;
-        for (size_t i = 0; i < samples->second.size(); ++i) {
-            const PendingSample &sample = samples->second[i];
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const PendingSample &sample = samples[i];
             if (runs.empty() || runs.back().descriptionIndex != sample.descriptionIndex)
                 runs.push_back({uint32_t(i + 1), 1, sample.descriptionIndex});
             sizes.push_back(uint32_t(sample.bytes.size()));
@@ -64,23 +59,18 @@ std::map<uint32_t, Box> PlaceSamples(const MovieDocument &document, uint64_t mda
         stbl.children.push_back(NewSampleToChunk(runs));
         stbl.children.push_back(NewSampleSizes(sizes));
         stbl.children.push_back(NewChunkOffsets(offsets));
-        tables.emplace(trackId, std::move(stbl));
+        tables.emplace(number, std::move(stbl));
     }
     return tables;
 }
 
 // The header with the new sample tables, written without copying the rest
 // of it: the tables to write in place of the old ones.
-BoxReplacements NewTables(const MovieDocument &document, const std::map<uint32_t, Box> &tables)
+BoxReplacements NewTables(const MovieDocument &document, const std::map<int, Box> &tables)
 {
     BoxReplacements replacements;
-    for (const Box &trak : document.Moov().children) {
-        if (trak.type != FourCC("trak"))
-            continue;
-        auto table = tables.find(ReadTrackHeader(*trak.Child(FourCC("tkhd"))).trackId);
-        if (table != tables.end())
-            replacements[trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")})] = &table->second;
-    }
+    for (const auto &[number, table] : tables)
+        replacements[document.Trak(number).Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")})] = &table;
     return replacements;
 }
 
@@ -360,12 +350,9 @@ void CheckFileUnchanged(const MovieDocument &document, const SavePlan &plan, Mov
 
 void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved)
 {
-    for (Box &trak : document.moov_.children) {
-        if (trak.type != FourCC("trak"))
-            continue;
-        auto table = plan.newSampleTables.find(ReadTrackHeader(*trak.Child(FourCC("tkhd"))).trackId);
-        if (table != plan.newSampleTables.end())
-            *trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")}) = std::move(table->second);
+    for (auto &[number, table] : plan.newSampleTables) {
+        Box &trak = document.moov_.children[document.trakIndices_.at(size_t(number - 1))];
+        *trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")}) = std::move(table);
     }
     document.pendingSamples_.clear();
     document.ReadLayout(saved);

@@ -38,8 +38,8 @@ struct SavePlan
     size_t commitPhase = 0;
 
     // What the header becomes once the plan is on disk: the new sample
-    // tables by track ID, and the digest of the new live header.
-    std::map<uint32_t, Box> newSampleTables;
+    // tables by track number, and the digest of the new live header.
+    std::map<int, Box> newSampleTables;
     uint64_t newHeaderDigest = 0;
 };
 

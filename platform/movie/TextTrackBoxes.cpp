@@ -290,7 +290,9 @@ Box NewTextTrak(const TextTrackProperties &p, uint32_t trackId, const MovieHeade
         std::move(hdlr),
         NewTextMediaInformation(p, layout, std::move(stbl)),
     });
-    return Box::Container(FourCC("trak"), {NewTrackHeader(header), std::move(mdia)});
+    // The edit list says how long the track lasts to readers that take the
+    // length of a track without one from the movie header, which may say 0.
+    return Box::Container(FourCC("trak"), {NewTrackHeader(header), NewEditList({{duration, 0, 1}}), std::move(mdia)});
 }
 
 void WriteTextTrackProperties(Box &trak, const TextTrackProperties &p, double pictureHeight)

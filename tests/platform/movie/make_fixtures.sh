@@ -72,5 +72,10 @@ EOF
 for name in subtitled.mp4 subtitled.mov; do
   ff $grey -i styled.ass $bitexact $h264 -c:s mov_text $name
 done
+# An AV1 image sequence and a still image in AVIF files, as ffmpeg writes
+# them: the sequence's movie header gives no length, only its track's media.
+av1="-c:v libaom-av1 -cpu-used 8 -pix_fmt yuv420p"
+ff $video $bitexact $av1 image_sequence.avif
+ff $video $bitexact $av1 -frames:v 1 still_image.avif
 rm -f chapters.txt cover.png styled.ass
 touch .complete

@@ -291,7 +291,7 @@ private slots:
         MemorySource savedSource(saved);
         const MovieDocument document = ReadMovieDocument(savedSource);
         const int text = int(document.Tracks().size());
-        const std::vector<PendingSample> expected = document.CurrentSamples(document.Trak(text), savedSource);
+        const std::vector<PendingSample> expected = document.CurrentSamples(text, savedSource);
         QCOMPARE(int(expected.size()), 1);
         const uint64_t mediaEnd = document.Chunks().End();
 
@@ -312,7 +312,7 @@ private slots:
         file.insert(file.end(), header.begin(), header.end());
         MemorySource source(file);
         const MovieDocument reread = ReadMovieDocument(source);
-        const std::vector<PendingSample> samples = reread.CurrentSamples(reread.Trak(text), source);
+        const std::vector<PendingSample> samples = reread.CurrentSamples(text, source);
         QCOMPARE(int(samples.size()), 1);
         QCOMPARE(samples[0].bytes, expected[0].bytes);
         QCOMPARE(reread.Chunks().End(), mediaEnd);

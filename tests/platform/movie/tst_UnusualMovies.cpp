@@ -234,9 +234,7 @@ private slots:
     }
 
     // What readers make of a file hangs on its file type boxes: one behind
-    // the header is ignored until a new header is appended after it, and a
-    // file typed as an AVIF picture, by its first or a later file type box,
-    // is no longer read at all once it has a track.
+    // the header is ignored until a new header is appended after it.
     void aFileTypeThatAStampWouldChangeIsRefusedAndKept_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -246,8 +244,6 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QString>("reason");
         QTest::newRow("behind the header") << "h264_aac.mov" << QByteArray("isom") << QByteArray() << "file type box follows its movie header";
-        QTest::newRow("AVIF picture") << "grey.mp4" << QByteArray("avif") << QByteArray("ftyp") << "AVIF picture";
-        QTest::newRow("AVIF picture, said second") << "grey.mp4" << QByteArray("avif") << QByteArray("moov") << "AVIF picture";
     }
 
     void aFileTypeThatAStampWouldChangeIsRefusedAndKept()
@@ -305,6 +301,82 @@ private slots:
         QVERIFY2(again.DeleteTrack(3) && again.Save(), qPrintable(again.ErrorString()));
         QCOMPARE(StreamCount(path), 2);
         QCOMPARE(ReadAll(path).left(fileType + 32), original.left(fileType + 32));
+    }
+
+    // A still image or an image sequence is no movie, whatever its name
+    // says: it is refused as it is opened, with what it is, and left as it
+    // was. Readers take a file's type from a later file type box as well.
+    void picturesAreRefusedAsNoMovies_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QByteArray>("brand"); // given to the fixture, or none
+        QTest::addColumn<bool>("second");      // by a second file type box before the header
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("AVIF image sequence") << "image_sequence.avif" << QByteArray() << false << "an AVIF image sequence";
+        QTest::newRow("AVIF still image") << "still_image.avif" << QByteArray() << false << "an AVIF still image";
+        QTest::newRow("AVIF still image, said second") << "grey.mp4" << QByteArray("avif") << true << "an AVIF still image";
+        QTest::newRow("HEIF image sequence") << "grey.mp4" << QByteArray("msf1") << false << "a HEIF image sequence";
+        QTest::newRow("HEIF still image") << "grey.mp4" << QByteArray("heic") << false << "a HEIF still image";
+    }
+
+    void picturesAreRefusedAsNoMovies()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, brand);
+        QFETCH(bool, second);
+        QFETCH(QString, kind);
+        const QString path = Copy(dir, fixture);
+        QByteArray bytes = ReadAll(path);
+        if (second)
+            bytes.insert(TopLevelOffset(bytes, "moov"),
+                         QByteArray::fromHex("00000014") + "ftyp" + brand + QByteArray(4, '\0') + brand);
+        else if (!brand.isEmpty())
+            bytes.replace(TopLevelOffset(bytes, "ftyp") + 8, 4, brand);
+        WriteAll(path, bytes);
+
+        EditableMovie movie;
+        QVERIFY(!movie.Open(path));
+        QCOMPARE(movie.ErrorString(), QStringLiteral("\"%1\" cannot be opened: its file type says it is %2, not a movie.")
+                                          .arg(QFileInfo(path).fileName(), kind));
+        QCOMPARE(movie.TrackCount(), 0);
+        QVERIFY(!movie.AddTextTrack("stamp", DefaultTextTrackProperties(QSize(64, 48))));
+        QCOMPARE(ReadAll(path), bytes);
+    }
+
+    // A movie header may give no length where the tracks have one: the movie
+    // lasts as long as its longest track, as readers take it, and so does a
+    // watermark put on it.
+    void aMovieHeaderWithoutALengthTakesItsTracksLength_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("QuickTime") << "grey.mov";
+        QTest::newRow("MPEG-4") << "grey.mp4";
+    }
+
+    void aMovieHeaderWithoutALengthTakesItsTracksLength()
+    {
+        QFETCH(QString, fixture);
+        const QString path = Copy(dir, fixture);
+        EditableMovie movie;
+        QVERIFY2(movie.Open(path), qPrintable(movie.ErrorString()));
+        const double length = movie.Duration();
+        QVERIFY(length > 1.9);
+        QByteArray bytes = ReadAll(path);
+        const qint64 mvhd = bytes.indexOf("mvhd", TopLevelOffset(bytes, "moov"));
+        QCOMPARE(bytes.at(mvhd + 4), char(0)); // version 0: the length follows the time scale
+        qToBigEndian<quint32>(0, bytes.data() + mvhd + 20);
+        WriteAll(path, bytes);
+
+        QVERIFY2(Stamp(movie, path, "stamp"), qPrintable(movie.ErrorString()));
+        QCOMPARE(movie.Duration(), length);
+        QCOMPARE(movie.TrackCount(), 3);
+        QCOMPARE(movie.Track(3).duration, length);
+        QCOMPARE(StreamFields(path, 2, "codec_type"), "subtitle");
+        const QString streamLength = StreamFields(path, 2, "duration");
+        QVERIFY2(qAbs(streamLength.toDouble() - length) < 0.001, qPrintable(streamLength));
+        const QString packets = Run("ffprobe", {"-v", "error", "-select_streams", "2", "-show_entries",
+                                                "packet=duration_time", "-of", "csv=p=0", path}).out.trimmed();
+        QVERIFY2(qAbs(packets.toDouble() - length) < 0.001, qPrintable(packets));
     }
 
     // The room after a front header and the headers it retires are one run
@@ -458,6 +530,77 @@ private slots:
         QVERIFY(!movie.Save());
         QVERIFY2(movie.ErrorString().contains("changed by another program"), qPrintable(movie.ErrorString()));
         QCOMPARE(ReadAll(path), changed);
+    }
+
+    // Two tracks that share an ID, as some writers leave them, are told
+    // apart by their place in the header: an edit of the one never reaches
+    // the other, and a text track restyled before the video is deleted keeps
+    // its new samples.
+    void tracksSharingAnIdAreToldApartByTheirPlace_data()
+    {
+        QTest::addColumn<bool>("restyle");
+        QTest::addColumn<int>("deleted"); // the track deleted after, or 0
+        QTest::newRow("text restyled") << true << 0;
+        QTest::newRow("text restyled, then the video deleted") << true << 1;
+        QTest::newRow("text deleted") << false << 2;
+    }
+
+    void tracksSharingAnIdAreToldApartByTheirPlace()
+    {
+        QFETCH(bool, restyle);
+        QFETCH(int, deleted);
+        const QString path = CopyFrom(QStringLiteral(FUZZ_SEEDS), dir, "text-track-sharing-the-video-track-id.bin");
+        const QString video = StreamMd5(path, 0);
+        QCOMPARE(StreamFields(path, 0, "codec_type,nb_frames"), "video,6");
+        EditableMovie movie;
+        QVERIFY2(movie.Open(path), qPrintable(movie.ErrorString()));
+        if (restyle) {
+            TextTrackProperties style = *movie.TextProperties(2);
+            style.text = "restyled";
+            style.highlight = {257 * 10, 257 * 20, 257 * 30}; // whole 8-bit components
+            QVERIFY2(movie.SetTextProperties(2, style), qPrintable(movie.ErrorString()));
+        }
+        if (deleted)
+            QVERIFY2(movie.DeleteTrack(deleted), qPrintable(movie.ErrorString()));
+        QVERIFY2(movie.Save(), qPrintable(movie.ErrorString()));
+
+        QCOMPARE(StreamCount(path, "v"), deleted == 1 ? 0 : 1);
+        QCOMPARE(StreamCount(path, "s"), deleted == 2 ? 0 : 1);
+        if (deleted != 1)
+            QCOMPARE(StreamMd5(path, 0), video);
+        if (restyle) {
+            const int text = deleted == 1 ? 0 : 1;
+            QCOMPARE(StreamFields(path, text, "codec_type,nb_frames"), "subtitle,3");
+            QVERIFY(DecodedText(path, text).contains("restyled"));
+            EditableMovie reread;
+            QVERIFY2(reread.Open(path), qPrintable(reread.ErrorString()));
+            QVERIFY(reread.TextProperties(text + 1)->highlight == (Rgb16{257 * 10, 257 * 20, 257 * 30}));
+        }
+    }
+
+    // A reference to an ID that another track still has names that track:
+    // deleting one of two tracks that share an ID keeps it.
+    void aDeletedTrackKeepsReferencesToTheIdAnotherTrackHas()
+    {
+        const QString path = Copy(dir, "chapters.mov");
+        EditableMovie movie;
+        QVERIFY2(Stamp(movie, path, "stamp"), qPrintable(movie.ErrorString()));
+        // The stamp takes the chapter track's ID.
+        QByteArray bytes = ReadAll(path);
+        const qint64 moov = TopLevelOffset(bytes, "moov");
+        qint64 stampHeader = moov;
+        for (int track = 0; track < 3; ++track)
+            stampHeader = bytes.indexOf("tkhd", stampHeader + 1);
+        QVERIFY(moov > 0 && stampHeader > moov);
+        QCOMPARE(qFromBigEndian<quint32>(bytes.constData() + stampHeader + 16), 3u);
+        qToBigEndian<quint32>(2, bytes.data() + stampHeader + 16);
+        WriteAll(path, bytes);
+        const QString chapters = Run("ffprobe", {"-v", "error", "-show_chapters", path}).out;
+        QVERIFY(chapters.contains("Two"));
+
+        QVERIFY2(movie.Open(path) && movie.DeleteTrack(3) && movie.Save(), qPrintable(movie.ErrorString()));
+        QCOMPARE(movie.TrackCount(), 2);
+        QCOMPARE(Run("ffprobe", {"-v", "error", "-show_chapters", path}).out, chapters);
     }
 
     // A chapter reference to a track that is gone names the ID a new track
