@@ -73,21 +73,24 @@ void ExportDialog::CreateControls()
     QWidget &content = *centralWidget();
     BuildControls(content, Members);
     SetTabStops(content, {"NameField"});
-    BindControl(content, NameField, "NameField");
-    BindControl(content, FolderField, "FolderField");
-    BindControl(content, ChooseButton, "ChooseButton");
-    BindControl(content, FormatMenu, "FormatMenu");
-    BindControl(content, SizeMenu, "SizeMenu");
-    BindControl(content, WidthField, "WidthField");
-    BindControl(content, HeightText, "HeightText");
-    BindControl(content, QualityField, "QualityField");
-    BindControl(content, QualityRange, "QualityRange");
-    BindControl(content, SoundCheck, "SoundCheck");
-    BindControl(content, ExportButton, "ExportButton");
-    BindControl(content, CancelButton, "CancelButton");
+    BIND_CONTROL(content, NameField);
+    BIND_CONTROL(content, FolderField);
+    BIND_CONTROL(content, ChooseButton);
+    BIND_CONTROL(content, FormatMenu);
+    BIND_CONTROL(content, SizeMenu);
+    BIND_CONTROL(content, WidthField);
+    BIND_CONTROL(content, HeightText);
+    BIND_CONTROL(content, QualityField);
+    BIND_CONTROL(content, QualityRange);
+    BIND_CONTROL(content, SoundCheck);
+    BIND_CONTROL(content, ExportButton);
+    BIND_CONTROL(content, CancelButton);
     FolderField->setReadOnly(true);
-    for (const char *label : {"StaticText1", "StaticText2", "StaticText3", "StaticText4", "StaticText5"})
-        FindControl<QLabel>(content, label)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (const char *name : {"StaticText1", "StaticText2", "StaticText3", "StaticText4", "StaticText5"}) {
+        QLabel *label = nullptr;
+        BindControl(content, label, name);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
 }
 
 void ExportDialog::AddHandlers()

@@ -25,6 +25,14 @@
 
 namespace {
 
+using I = TextTrackItem;
+
+// The style editor starts from a new preset's values.
+const char *NewPreset(TextTrackItem item)
+{
+    return InfoOf(item).newPreset;
+}
+
 // Every member in the order the window creates it. A parent comes before the
 // controls inside it.
 const ControlRecord Members[] = {
@@ -44,23 +52,24 @@ const ControlRecord Members[] = {
     {ControlKind::Label, "StaticTextA12", "GroupBoxA1", 250, 235, 140, 22, "Text foreground color: ", "", 11},
     {ControlKind::Label, "StaticTextA13", "GroupBoxA1", 250, 260, 140, 22, "Text background color: ", "", 11},
     {ControlKind::Label, "StaticTextA15", "GroupBoxA1", 250, 285, 140, 22, "Track dimensions: ", "", 11},
-    {ControlKind::TextField, "ValueFieldA1", "GroupBoxA1", 410, 210, 46, 22, "0", "", 12},
+    {ControlKind::TextField, "ValueFieldA1", "GroupBoxA1", 410, 210, 46, 22, NewPreset(I::Transparency), "", 12},
     {ControlKind::BevelButton, "ColorButtonA2", "GroupBoxA1", 410, 235, 46, 22},
     {ControlKind::BevelButton, "ColorButtonA3", "GroupBoxA1", 410, 260, 46, 22},
-    {ControlKind::TextField, "ValueFieldA3", "GroupBoxA1", 410, 285, 46, 22, "480", "", 12},
-    {ControlKind::TextField, "ValueFieldA4", "GroupBoxA1", 476, 285, 46, 22, "60", "", 12},
+    {ControlKind::TextField, "ValueFieldA3", "GroupBoxA1", 410, 285, 46, 22, NewPreset(I::Width), "", 12},
+    {ControlKind::TextField, "ValueFieldA4", "GroupBoxA1", 476, 285, 46, 22, NewPreset(I::Height), "", 12},
     {ControlKind::Label, "StaticTextA16", "GroupBoxA1", 250, 310, 140, 22, "Track position: ", "", 11},
-    {ControlKind::TextField, "ValueFieldA6", "GroupBoxA1", 476, 310, 46, 22, "0", "", 12},
-    {ControlKind::TextField, "ValueFieldA5", "GroupBoxA1", 410, 310, 46, 22, "0", "", 12},
+    {ControlKind::TextField, "ValueFieldA6", "GroupBoxA1", 476, 310, 46, 22, NewPreset(I::Top), "", 12},
+    {ControlKind::TextField, "ValueFieldA5", "GroupBoxA1", 410, 310, 46, 22, NewPreset(I::Left), "", 12},
     {ControlKind::CheckBox, "CheckBoxA3", "GroupBoxA1", 565, 210, 120, 22, "Keyed", "", 11},
     {ControlKind::CheckBox, "CheckBoxA4", "GroupBoxA1", 565, 235, 120, 22, "Text shadow", "", 11},
-    {ControlKind::TextField, "ValueFieldA10", "GroupBoxA1", 651, 285, 46, 22, "0", "", 0, true, Invisible},
-    {ControlKind::TextField, "ValueFieldA9", "GroupBoxA1", 585, 285, 46, 22, "0", "", 0, true, Invisible},
+    {ControlKind::TextField, "ValueFieldA10", "GroupBoxA1", 651, 285, 46, 22, NewPreset(I::ShadowOffsetY), "", 0, true, Invisible},
+    {ControlKind::TextField, "ValueFieldA9", "GroupBoxA1", 585, 285, 46, 22, NewPreset(I::ShadowOffsetX), "", 0, true, Invisible},
     // The alignments follow "- Choose one -" as the window is built.
     {ControlKind::PopupMenu, "PopupMenuA1", "GroupBoxA1", 410, 411, 220, 20, "- Choose one -", "", 12},
     {ControlKind::Label, "StaticTextA17", "GroupBoxA1", 250, 410, 140, 22, "Text alignment: ", "", 11},
     {ControlKind::UpDownArrows, "UpDownArrows1", "GroupBoxA1", 460, 209, 13, 23},
-    {ControlKind::TextField, "ValueFieldA11", "GroupBoxA1", 585, 260, 35, 22, "0", "0 (transparency) to 255 (opaque)", 0, true, Invisible},
+    {ControlKind::TextField, "ValueFieldA11", "GroupBoxA1", 585, 260, 35, 22, NewPreset(I::ShadowTransparency),
+     "0 (transparency) to 255 (opaque)", 0, true, Invisible},
     {ControlKind::UpDownArrows, "UpDownArrows2", "GroupBoxA1", 625, 259, 13, 23, "", "", 0, true, Invisible},
     {ControlKind::Label, "StaticTextX1", "GroupBoxA1", 456, 285, 20, 22, "x", "", 12},
     {ControlKind::Label, "StaticTextX2", "GroupBoxA1", 456, 310, 20, 22, ",", "", 12},
@@ -71,7 +80,7 @@ const ControlRecord Members[] = {
      "Premultiplied white alpha\tPremultiplied black alpha\tStraight alpha blend\tComposition",
      "", 12},
     {ControlKind::Label, "StaticTextA18", "GroupBoxA1", 250, 335, 140, 22, "Transparency mode: ", "", 11},
-    {ControlKind::TextField, "ValueFieldA2", "GroupBoxA1", 410, 360, 46, 22, "12", "", 12},
+    {ControlKind::TextField, "ValueFieldA2", "GroupBoxA1", 410, 360, 46, 22, NewPreset(I::TextSize), "", 12},
     {ControlKind::Label, "StaticTextA151", "GroupBoxA1", 250, 360, 140, 22, "Text size: ", "", 11},
     {ControlKind::CheckBox, "CheckBoxAT1", "GroupBoxA1", 410, 440, 85, 20, "Flip H", "", 12},
     {ControlKind::CheckBox, "CheckBoxAT2", "GroupBoxA1", 505, 440, 85, 20, "Flip V", "", 12},
@@ -141,24 +150,24 @@ const ControlRecord Members[] = {
     {ControlKind::PushButton, "TrackUpdateA1", OnContent, 181, -52, 80, 20, "TUpdate",
      "Counting the number of tracks and see which track is what"},
     {ControlKind::TextField, "OpenFieldA2", OnContent, 245, 650, 20, 22, "", "Checking to see if QuickTime has opened Preview", 0, true, Invisible},
-    {ControlKind::TextField, "ColorFieldA1c", OnContent, 900, 260, 60, 22, "0", "", 0, true, Invisible},
-    {ControlKind::TextField, "ColorFieldA1b", OnContent, 835, 260, 60, 22, "65535", "", 0, true, Invisible},
-    {ControlKind::TextField, "ColorFieldA1a", OnContent, 770, 260, 60, 22, "65535", "", 0, true, Invisible},
+    {ControlKind::TextField, "ColorFieldA1c", OnContent, 900, 260, 60, 22, NewPreset(I::HighlightBlue), "", 0, true, Invisible},
+    {ControlKind::TextField, "ColorFieldA1b", OnContent, 835, 260, 60, 22, NewPreset(I::HighlightGreen), "", 0, true, Invisible},
+    {ControlKind::TextField, "ColorFieldA1a", OnContent, 770, 260, 60, 22, NewPreset(I::HighlightRed), "", 0, true, Invisible},
     {ControlKind::TextField, "ColorFieldA1d", OnContent, 965, 260, 60, 22, "255", "", 0, true, Invisible},
     {ControlKind::TextField, "ColorFieldA1e", OnContent, 1030, 260, 60, 22, "255", "", 0, true, Invisible},
     {ControlKind::TextField, "ColorFieldA1f", OnContent, 1095, 260, 60, 22, "0", "", 0, true, Invisible},
     // The highlight colour's picker lies beyond the window's right edge.
     {ControlKind::Label, "StaticTextA11", OnContent, 770, 235, 140, 22, "Text highlight color: ", "", 11},
     {ControlKind::BevelButton, "ColorButtonA1", OnContent, 930, 235, 46, 22},
-    {ControlKind::TextField, "ColorFieldA2c", OnContent, 900, 285, 60, 22, "65535", "", 0, true, Invisible},
-    {ControlKind::TextField, "ColorFieldA2b", OnContent, 835, 285, 60, 22, "0", "", 0, true, Invisible},
-    {ControlKind::TextField, "ColorFieldA2a", OnContent, 770, 285, 60, 22, "0", "", 0, true, Invisible},
+    {ControlKind::TextField, "ColorFieldA2c", OnContent, 900, 285, 60, 22, NewPreset(I::ForegroundBlue), "", 0, true, Invisible},
+    {ControlKind::TextField, "ColorFieldA2b", OnContent, 835, 285, 60, 22, NewPreset(I::ForegroundGreen), "", 0, true, Invisible},
+    {ControlKind::TextField, "ColorFieldA2a", OnContent, 770, 285, 60, 22, NewPreset(I::ForegroundRed), "", 0, true, Invisible},
     {ControlKind::TextField, "ColorFieldA2d", OnContent, 965, 285, 60, 22, "0", "", 0, true, Invisible},
     {ControlKind::TextField, "ColorFieldA2e", OnContent, 1030, 285, 60, 22, "0", "", 0, true, Invisible},
     {ControlKind::TextField, "ColorFieldA2f", OnContent, 1095, 285, 60, 22, "255", "", 0, true, Invisible},
-    {ControlKind::TextField, "ColorFieldA3c", OnContent, 900, 310, 60, 22, "13107", "", 0, true, Invisible},
-    {ControlKind::TextField, "ColorFieldA3b", OnContent, 835, 310, 60, 22, "13107", "", 0, true, Invisible},
-    {ControlKind::TextField, "ColorFieldA3a", OnContent, 770, 310, 60, 22, "13107", "", 0, true, Invisible},
+    {ControlKind::TextField, "ColorFieldA3c", OnContent, 900, 310, 60, 22, NewPreset(I::BackgroundBlue), "", 0, true, Invisible},
+    {ControlKind::TextField, "ColorFieldA3b", OnContent, 835, 310, 60, 22, NewPreset(I::BackgroundGreen), "", 0, true, Invisible},
+    {ControlKind::TextField, "ColorFieldA3a", OnContent, 770, 310, 60, 22, NewPreset(I::BackgroundRed), "", 0, true, Invisible},
     {ControlKind::TextField, "ColorFieldA3d", OnContent, 965, 310, 60, 22, "114", "", 0, true, Invisible},
     {ControlKind::TextField, "ColorFieldA3e", OnContent, 1030, 310, 60, 22, "114", "", 0, true, Invisible},
     {ControlKind::TextField, "ColorFieldA3f", OnContent, 1095, 310, 60, 22, "114", "", 0, true, Invisible},
@@ -168,8 +177,8 @@ const ControlRecord Members[] = {
     {ControlKind::PushButton, "TrackButton3", OnContent, 6, 674, 60, 20, "Track3"},
     {ControlKind::PushButton, "TrackButton4", OnContent, 6, 706, 60, 20, "Track4"},
     {ControlKind::PushButton, "TrackButton5", OnContent, 6, 738, 60, 20, "Track5"},
-    {ControlKind::TextField, "ValueFieldA7", OnContent, 770, 410, 46, 22, "2", "", 0, Disabled, Invisible},
-    {ControlKind::TextField, "ValueFieldA12", OnContent, 770, 385, 46, 22, "Helvetica", "", 0, Disabled, Invisible},
+    {ControlKind::TextField, "ValueFieldA7", OnContent, 770, 410, 46, 22, NewPreset(I::Alignment), "", 0, Disabled, Invisible},
+    {ControlKind::TextField, "ValueFieldA12", OnContent, 770, 385, 46, 22, NewPreset(I::Font), "", 0, Disabled, Invisible},
     {ControlKind::TextField, "ValueFieldA8", OnContent, 770, 335, 46, 22, "5", "", 0, Disabled, Invisible},
     {ControlKind::TextField, "IndexField1", OnContent, 195, 650, 20, 22, "", "", 0, true, Invisible},
     Timer("TimerB1", 1000),
@@ -244,8 +253,7 @@ void Window1::CreateControls()
     BuildControls(*content, Members);
 }
 
-// Each member by its own name, so that the two cannot drift apart.
-#define BIND(member) BindControl(*content, member, #member)
+#define BIND(member) BIND_CONTROL(*content, member)
 
 void Window1::FindControls()
 {

@@ -58,14 +58,14 @@ PresetDialog::PresetDialog(Window1 &window, Database &database, const char *okCa
     content = &SetUpDialog(*this, ContentSize, QString::fromLatin1(titleSuffix), &window);
     BuildControls(*content, Members);
     BuildControls(*content, ownMembers);
-    FindControl<QPushButton>(*content, "OkayButton1")->setText(QString::fromLatin1(okCaption));
-    name = FindControl<QLineEdit>(*content, "NameFieldA1");
-    text = FindControl<QLineEdit>(*content, "TextFieldA1");
+    BindFrame(*content);
+    OkayButton1().setText(QString::fromLatin1(okCaption));
+    BindControl(*content, name, "NameFieldA1");
+    BindControl(*content, text, "TextFieldA1");
     // Set once every control exists: no other field, hidden ones included,
     // may take the focus by Tab.
     SetTabStops(*content, {"NameFieldA1", "TextFieldA1"});
     name->setFocus();
-    BindFrame(*content);
 }
 
 bool PresetDialog::InputValid() const
@@ -110,16 +110,8 @@ Window3::Window3(Window1 &window, Database &database)
     : PresetDialog(window, database, "Update", ": Editing a preset", KeyFields)
 {
     setObjectName(QStringLiteral("Window3"));
-}
-
-QLineEdit &Window3::DateField1() const
-{
-    return *FindControl<QLineEdit>(*content, "DateField1");
-}
-
-QLineEdit &Window3::TimeField1() const
-{
-    return *FindControl<QLineEdit>(*content, "TimeField1");
+    BindControl(*content, keyDate, "DateField1");
+    BindControl(*content, keyTime, "TimeField1");
 }
 
 bool Window3::Accept()

@@ -75,8 +75,8 @@ public:
     static Window3 *Instance() { return instance; }
 
     // The key of the preset being edited (hidden below the window's edge).
-    QLineEdit &DateField1() const;
-    QLineEdit &TimeField1() const;
+    QLineEdit &DateField1() const { return *keyDate; }
+    QLineEdit &TimeField1() const { return *keyTime; }
     // The ID of the preset being edited: presets made in the same second
     // share their key, and only this one may change.
     QString presetId;
@@ -84,6 +84,9 @@ public:
 private:
     Window3(Window1 &window, Database &database);
     bool Accept() override;
+
+    QLineEdit *keyDate = nullptr;
+    QLineEdit *keyTime = nullptr;
 
     static QPointer<Window3> instance;
 };

@@ -133,7 +133,7 @@ void PresetList::NoSelection()
     // (the track transparency to "0"), the colours to their defaults.
     for (const StyleSetting &setting : StyleSettings()) {
         if (setting.menu == nullptr)
-            SetStyleControlText(window, setting, QString::fromLatin1(setting.newValue));
+            SetStyleControlText(window, setting, QString::fromLatin1(NewValue(setting)));
     }
     for (QCheckBox *box :
          {window.CheckBoxAT1, window.CheckBoxAT2, window.CheckBoxAT3, window.CheckBoxAT4, window.CheckBoxAT5})

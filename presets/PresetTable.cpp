@@ -6,15 +6,18 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace {
 
-// One field of every stored style setting, in column order.
-QStringList StoredSettings(const char *const StyleSetting::*field)
+// One text of every stored style setting, in column order.
+template <class Text>
+QStringList StoredSettings(Text text)
 {
     QStringList texts;
     for (const StyleSetting &setting : StyleSettings()) {
         if (setting.column != nullptr)
-            texts.append(QString::fromLatin1(setting.*field));
+            texts.append(QString::fromLatin1(std::invoke(text, setting)));
     }
     return texts;
 }
@@ -29,7 +32,7 @@ const QStringList &PresetTable::StyleColumns()
 
 const QStringList &PresetTable::NewStyleValues()
 {
-    static const QStringList values = StoredSettings(&StyleSetting::newValue);
+    static const QStringList values = StoredSettings(&NewValue);
     return values;
 }
 

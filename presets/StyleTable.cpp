@@ -19,43 +19,42 @@ using I = TextTrackItem;
 // Item 0 is the track number, never a setting's: the rows that send nothing.
 constexpr TextTrackItem NoItem = I::Track;
 
-// A new preset is centred, in "Helvetica" 12 on a 480 x 60 track: yellow
-// highlight, blue text, dark grey background, nothing flipped or turned.
-// Mode "0" loads as "- Choose one -", which the editor turns into "5". What
-// a setting sends in place of an unusable text is its item's fallback.
+// A new preset's values are its items' (NewValue). Mode "0" loads as
+// "- Choose one -", which the editor turns into "5". What a setting sends in
+// place of an unusable text is its item's fallback.
 constexpr StyleSetting Settings[] = {
-    // style            column        new value    control            menu             load            item                   send
-    {TXFont,            "TXFont",     "Helvetica", &W::ValueFieldA12, &W::PopupMenuA3, FontByName,     I::Font,               Unchanged},
-    {TXShadow,          "TXShadow",   "0",         &W::CheckBoxA4,    NoMenu,          Check,          I::Shadow,             Flag},
-    {TXSwOff1,          "TXSwOff1",   "0",         &W::ValueFieldA9,  NoMenu,          Kept,           I::ShadowOffsetX,      PositiveNumber},
-    {TXSwOff2,          "TXSwOff2",   "0",         &W::ValueFieldA10, NoMenu,          Kept,           I::ShadowOffsetY,      PositiveNumber},
-    {TXSwTr,            "TXSwTr",     "0",         &W::ValueFieldA11, NoMenu,          Kept,           I::ShadowTransparency, PositiveNumber},
-    {TXAlign,           "TXAlign",    "2",         &W::ValueFieldA7,  &W::PopupMenuA1, MenuRowTrimmed, I::Alignment,          Trimmed},
-    {TXPos1,            "TXPos1",     "0",         &W::ValueFieldA5,  NoMenu,          Text,           I::Left,               PositiveNumber},
-    {TXPos2,            "TXPos2",     "0",         &W::ValueFieldA6,  NoMenu,          Text,           I::Top,                PositiveNumber},
-    {Col16A1,           "Col16A1",    "65535",     &W::ColorFieldA1a, NoMenu,          Text,           I::HighlightRed,       NonEmpty},
-    {Col16A2,           "Col16A2",    "65535",     &W::ColorFieldA1b, NoMenu,          Text,           I::HighlightGreen,     NonEmpty},
-    {Col16A3,           "Col16A3",    "0",         &W::ColorFieldA1c, NoMenu,          Text,           I::HighlightBlue,      NonEmpty},
-    {Col16B1,           "Col16B1",    "0",         &W::ColorFieldA2a, NoMenu,          Text,           I::ForegroundRed,      NonEmpty},
-    {Col16B2,           "Col16B2",    "0",         &W::ColorFieldA2b, NoMenu,          Text,           I::ForegroundGreen,    NonEmpty},
-    {Col16B3,           "Col16B3",    "65535",     &W::ColorFieldA2c, NoMenu,          Text,           I::ForegroundBlue,     NonEmpty},
-    {Col16C1,           "Col16C1",    "13107",     &W::ColorFieldA3a, NoMenu,          Text,           I::BackgroundRed,      NonEmpty},
-    {Col16C2,           "Col16C2",    "13107",     &W::ColorFieldA3b, NoMenu,          Text,           I::BackgroundGreen,    NonEmpty},
-    {Col16C3,           "Col16C3",    "13107",     &W::ColorFieldA3c, NoMenu,          Text,           I::BackgroundBlue,     NonEmpty},
-    {TXSize,            "TXSize",     "12",        &W::ValueFieldA2,  NoMenu,          Text,           I::TextSize,           PositiveNumber},
-    {TRDim1,            "TRDim1",     "480",       &W::ValueFieldA3,  NoMenu,          Text,           I::Width,              PositiveNumber},
-    {TRDim2,            "TRDim2",     "60",        &W::ValueFieldA4,  NoMenu,          Text,           I::Height,             PositiveNumber},
-    {TRMode,            "TRMode",     "0",         &W::ValueFieldA8,  &W::PopupMenuA2, MenuRow,        I::TransferMode,       Unchanged},
-    {TRKeyed,           "TRKeyed",    "0",         &W::CheckBoxA3,    NoMenu,          Check,          I::Keyed,              Flag},
-    {TRFlipH,           "TRFlipH",    "0",         &W::CheckBoxAT1,   NoMenu,          Check,          NoItem,                Unsent},
-    {TRFlipV,           "TRFlipV",    "0",         &W::CheckBoxAT2,   NoMenu,          Check,          NoItem,                Unsent},
-    {TRRotateL,         "TRRotateL",  "0",         &W::CheckBoxAT3,   NoMenu,          Check,          NoItem,                Unsent},
-    {TRRotateR,         "TRRotateR",  "0",         &W::CheckBoxAT4,   NoMenu,          Check,          NoItem,                Unsent},
-    {TRRotateA1,        "TRRotateA1", "0",         &W::CheckBoxAT5,   NoMenu,          Check,          NoItem,                Unsent},
-    {TRRotateA2,        "TRRotateA2", "0",         &W::ValueFieldA13, NoMenu,          Text,           NoItem,                Unsent},
+    // style            column        control            menu             load            item                   send
+    {TXFont,            "TXFont",     &W::ValueFieldA12, &W::PopupMenuA3, FontByName,     I::Font,               Unchanged},
+    {TXShadow,          "TXShadow",   &W::CheckBoxA4,    NoMenu,          Check,          I::Shadow,             Flag},
+    {TXSwOff1,          "TXSwOff1",   &W::ValueFieldA9,  NoMenu,          Kept,           I::ShadowOffsetX,      PositiveNumber},
+    {TXSwOff2,          "TXSwOff2",   &W::ValueFieldA10, NoMenu,          Kept,           I::ShadowOffsetY,      PositiveNumber},
+    {TXSwTr,            "TXSwTr",     &W::ValueFieldA11, NoMenu,          Kept,           I::ShadowTransparency, PositiveNumber},
+    {TXAlign,           "TXAlign",    &W::ValueFieldA7,  &W::PopupMenuA1, MenuRowTrimmed, I::Alignment,          Trimmed},
+    {TXPos1,            "TXPos1",     &W::ValueFieldA5,  NoMenu,          Text,           I::Left,               PositiveNumber},
+    {TXPos2,            "TXPos2",     &W::ValueFieldA6,  NoMenu,          Text,           I::Top,                PositiveNumber},
+    {Col16A1,           "Col16A1",    &W::ColorFieldA1a, NoMenu,          Text,           I::HighlightRed,       NonEmpty},
+    {Col16A2,           "Col16A2",    &W::ColorFieldA1b, NoMenu,          Text,           I::HighlightGreen,     NonEmpty},
+    {Col16A3,           "Col16A3",    &W::ColorFieldA1c, NoMenu,          Text,           I::HighlightBlue,      NonEmpty},
+    {Col16B1,           "Col16B1",    &W::ColorFieldA2a, NoMenu,          Text,           I::ForegroundRed,      NonEmpty},
+    {Col16B2,           "Col16B2",    &W::ColorFieldA2b, NoMenu,          Text,           I::ForegroundGreen,    NonEmpty},
+    {Col16B3,           "Col16B3",    &W::ColorFieldA2c, NoMenu,          Text,           I::ForegroundBlue,     NonEmpty},
+    {Col16C1,           "Col16C1",    &W::ColorFieldA3a, NoMenu,          Text,           I::BackgroundRed,      NonEmpty},
+    {Col16C2,           "Col16C2",    &W::ColorFieldA3b, NoMenu,          Text,           I::BackgroundGreen,    NonEmpty},
+    {Col16C3,           "Col16C3",    &W::ColorFieldA3c, NoMenu,          Text,           I::BackgroundBlue,     NonEmpty},
+    {TXSize,            "TXSize",     &W::ValueFieldA2,  NoMenu,          Text,           I::TextSize,           PositiveNumber},
+    {TRDim1,            "TRDim1",     &W::ValueFieldA3,  NoMenu,          Text,           I::Width,              PositiveNumber},
+    {TRDim2,            "TRDim2",     &W::ValueFieldA4,  NoMenu,          Text,           I::Height,             PositiveNumber},
+    {TRMode,            "TRMode",     &W::ValueFieldA8,  &W::PopupMenuA2, MenuRow,        I::TransferMode,       Unchanged},
+    {TRKeyed,           "TRKeyed",    &W::CheckBoxA3,    NoMenu,          Check,          I::Keyed,              Flag},
+    {TRFlipH,           "TRFlipH",    &W::CheckBoxAT1,   NoMenu,          Check,          NoItem,                Unsent},
+    {TRFlipV,           "TRFlipV",    &W::CheckBoxAT2,   NoMenu,          Check,          NoItem,                Unsent},
+    {TRRotateL,         "TRRotateL",  &W::CheckBoxAT3,   NoMenu,          Check,          NoItem,                Unsent},
+    {TRRotateR,         "TRRotateR",  &W::CheckBoxAT4,   NoMenu,          Check,          NoItem,                Unsent},
+    {TRRotateA1,        "TRRotateA1", &W::CheckBoxAT5,   NoMenu,          Check,          NoItem,                Unsent},
+    {TRRotateA2,        "TRRotateA2", &W::ValueFieldA13, NoMenu,          Text,           NoItem,                Unsent},
     // The track transparency lives in the editor only: never stored, never
     // loaded, reset to "0".
-    {TrackTransparency, NoColumn,     "0",         &W::ValueFieldA1,  NoMenu,          Kept,           I::Transparency,       PositiveNumber},
+    {TrackTransparency, NoColumn,     &W::ValueFieldA1,  NoMenu,          Kept,           I::Transparency,       PositiveNumber},
 };
 
 constexpr bool InStyleOrder()
@@ -73,6 +72,11 @@ static_assert(InStyleOrder(), "every style setting stands at its own place in th
 std::span<const StyleSetting> StyleSettings()
 {
     return Settings;
+}
+
+const char *NewValue(const StyleSetting &setting)
+{
+    return setting.item == NoItem ? "0" : InfoOf(setting.item).newPreset;
 }
 
 const StyleSetting &SettingOf(Style style)

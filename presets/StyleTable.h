@@ -53,13 +53,12 @@ struct StyleControl
     QCheckBox *Window1::*box = nullptr;
 };
 
-// One setting of the watermark style: where it is stored, what a new preset
-// holds, the editor control that holds it, and what it sends to a text track.
+// One setting of the watermark style: where it is stored, the editor
+// control that holds it, and what it sends to a text track.
 struct StyleSetting
 {
     Style style;          // its place in the table
     const char *column;   // its Wmark column; nullptr for one the editor alone holds
-    const char *newValue; // a new preset's value; the editor's reset writes it into a plain field
     StyleControl control; // the text field or check box it is read from and written to
     QComboBox *Window1::*menu; // the pop-up menu whose rows write `control`, or nullptr
     LoadRule load;
@@ -73,6 +72,11 @@ struct StyleSetting
 // check box or a menu runs its coupling as it is set.
 std::span<const StyleSetting> StyleSettings();
 const StyleSetting &SettingOf(Style style);
+
+// A new preset's value of a setting: its text track item's, and "0" (off)
+// for the flips and turns, which go to no item. The editor's reset writes it
+// into a plain field.
+const char *NewValue(const StyleSetting &setting);
 
 // A setting's control as text: a check box reads "1" or "0", a field its text.
 QString StyleControlText(const Window1 &window, const StyleSetting &setting);

@@ -33,11 +33,13 @@ void ValidatedDialog::Timer1_Action()
 
 void ValidatedDialog::BindFrame(QWidget &content)
 {
-    okay = FindControl<QPushButton>(content, "OkayButton1");
-    cancel = FindControl<QPushButton>(content, "CancelButton1");
+    BindControl(content, okay, "OkayButton1");
+    BindControl(content, cancel, "CancelButton1");
+    QTimer *timer = nullptr;
+    BindControl(content, timer, "Timer1");
     connect(okay, &QPushButton::clicked, this, &ValidatedDialog::OkayButton1_Action);
     connect(cancel, &QPushButton::clicked, this, &ValidatedDialog::CancelButton1_Action);
-    connect(FindControl<QTimer>(content, "Timer1"), &QTimer::timeout, this, &ValidatedDialog::Timer1_Action);
+    connect(timer, &QTimer::timeout, this, &ValidatedDialog::Timer1_Action);
 }
 
 void ValidatedDialog::keyPressEvent(QKeyEvent *event)

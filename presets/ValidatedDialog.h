@@ -41,6 +41,7 @@ protected:
 
     // Binds the buttons and the timer once the controls are built.
     void BindFrame(QWidget &content);
+    QPushButton &OkayButton1() const { return *okay; }
 
     virtual bool InputValid() const = 0;
     // What OK does; the dialog closes when it returns true.

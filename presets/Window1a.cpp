@@ -34,7 +34,7 @@ Window1a::Window1a(Window1 &window) : window(window)
     setObjectName(QStringLiteral("Window1a"));
     QWidget &content = SetUpDialog(*this, {320, 155}, QStringLiteral(": Creating a new text frame"), &window);
     BuildControls(content, Members);
-    angle = FindControl<QLineEdit>(content, "TextField1");
+    BindControl(content, angle, "TextField1");
     SetTabStops(content, {"TextField1"});
     BindFrame(content);
 }

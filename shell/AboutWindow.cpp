@@ -68,13 +68,13 @@ void AboutWindow::CreateControls()
     QWidget &content = *centralWidget();
     BuildControls(content, Members);
     SetTabStops(content, {});
-    GroupBox1 = FindControl<QGroupBox>(content, "GroupBox1");
-    StaticText1 = FindControl<QLabel>(content, "StaticText1");
-    StaticText2 = FindControl<QLabel>(content, "StaticText2");
-    Canvas1 = FindControl<Canvas>(content, "Canvas1");
-    StaticText0 = FindControl<QLabel>(content, "StaticText0");
-    StaticText3 = FindControl<LinkLabel>(content, "StaticText3");
-    CloseAbout = FindControl<QPushButton>(content, "CloseAbout");
+    BIND_CONTROL(content, GroupBox1);
+    BIND_CONTROL(content, StaticText1);
+    BIND_CONTROL(content, StaticText2);
+    BIND_CONTROL(content, Canvas1);
+    BIND_CONTROL(content, StaticText0);
+    BIND_CONTROL(content, StaticText3);
+    BIND_CONTROL(content, CloseAbout);
 
     QFont bold = StaticText2->font();
     bold.setBold(true);

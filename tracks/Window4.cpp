@@ -86,21 +86,21 @@ void Window4::CreateControls()
     QWidget &content = *centralWidget();
     BuildControls(content, Members);
     SetTabStops(content, {});
-    Listbox1 = FindControl<QTreeWidget>(content, "Listbox1");
-    CanvasA4 = FindControl<Canvas>(content, "CanvasA4");
-    StaticText1 = FindControl<QLabel>(content, "StaticText1");
-    TextField1 = FindControl<QLineEdit>(content, "TextField1");
-    StaticText2 = FindControl<QLabel>(content, "StaticText2");
-    StaticText3 = FindControl<QLabel>(content, "StaticText3");
-    TextField2 = FindControl<QLineEdit>(content, "TextField2");
-    TextField3 = FindControl<QLineEdit>(content, "TextField3");
-    DeleteButton1 = FindControl<QPushButton>(content, "DeleteButton1");
-    Timer1 = FindControl<QTimer>(content, "Timer1");
-    CloseButton1 = FindControl<QPushButton>(content, "CloseButton1");
-    ReloadButton1 = FindControl<QPushButton>(content, "ReloadButton1");
-    Timer2 = FindControl<QTimer>(content, "Timer2");
-    LayerButton1 = FindControl<QPushButton>(content, "LayerButton1");
-    ChangeButton1 = FindControl<QPushButton>(content, "ChangeButton1");
+    BIND_CONTROL(content, Listbox1);
+    BIND_CONTROL(content, CanvasA4);
+    BIND_CONTROL(content, StaticText1);
+    BIND_CONTROL(content, TextField1);
+    BIND_CONTROL(content, StaticText2);
+    BIND_CONTROL(content, StaticText3);
+    BIND_CONTROL(content, TextField2);
+    BIND_CONTROL(content, TextField3);
+    BIND_CONTROL(content, DeleteButton1);
+    BIND_CONTROL(content, Timer1);
+    BIND_CONTROL(content, CloseButton1);
+    BIND_CONTROL(content, ReloadButton1);
+    BIND_CONTROL(content, Timer2);
+    BIND_CONTROL(content, LayerButton1);
+    BIND_CONTROL(content, ChangeButton1);
     // The fields take no input, yet read black on white.
     for (QLineEdit *field : {TextField1, TextField2, TextField3})
         ShowBlackOnWhiteWhenDisabled(*field);

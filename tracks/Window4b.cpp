@@ -69,13 +69,15 @@ void Window4b::CreateControls()
     QWidget &content = *centralWidget();
     BuildControls(content, Members);
     SetTabStops(content, {"LayerField1"});
-    LayerField1 = FindControl<QLineEdit>(content, "LayerField1");
-    StaticText1 = FindControl<QLabel>(content, "StaticText1");
-    OkayButton1 = FindControl<QPushButton>(content, "OkayButton1");
-    CancelButton1 = FindControl<QPushButton>(content, "CancelButton1");
-    UpDownArrows1 = FindControl<UpDownArrows>(content, "UpDownArrows1");
-    TrackField1 = FindControl<QLineEdit>(content, "TrackField1");
+    BIND_CONTROL(content, LayerField1);
+    BIND_CONTROL(content, StaticText1);
+    BIND_CONTROL(content, OkayButton1);
+    BIND_CONTROL(content, CancelButton1);
+    BIND_CONTROL(content, UpDownArrows1);
+    BIND_CONTROL(content, TrackField1);
     LayerField1->setAlignment(Qt::AlignCenter);
+    // Only the arrows change the layer, yet it reads black on white.
+    ShowBlackOnWhiteWhenDisabled(*LayerField1);
     TrackField1->setAlignment(Qt::AlignCenter);
 }
 

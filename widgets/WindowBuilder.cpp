@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -166,7 +167,9 @@ void BuildControls(QWidget &content, std::span<const ControlRecord> members)
             continue;
         }
         QWidget *parent = parentOf(member.parent);
-        Q_ASSERT_X(parent, member.name, "the parent must be built before its controls");
+        // The parent must be built before the controls inside it.
+        if (parent == nullptr)
+            MissingControl("QWidget", member.parent);
         QWidget *control = MakeControl(member, parent);
         if (member.kind == ControlKind::TabPanel)
             tabPanel = static_cast<TabPanel *>(control);
@@ -185,6 +188,12 @@ void BuildControls(QWidget &content, std::span<const ControlRecord> members)
     }
 }
 
+void MissingControl(const char *kind, const char *name)
+{
+    qFatal("The window has no %s named \"%s\"", kind, name);
+    std::abort(); // qFatal ends the program; the compiler does not know it
+}
+
 void SetTabStops(QWidget &content, std::initializer_list<const char *> names)
 {
     const QList<QWidget *> controls = content.findChildren<QWidget *>();
@@ -197,6 +206,8 @@ void SetTabStops(QWidget &content, std::initializer_list<const char *> names)
     QWidget *previous = nullptr;
     for (const char *name : names) {
         auto *field = content.findChild<QWidget *>(QString::fromLatin1(name));
+        if (field == nullptr)
+            MissingControl("QWidget", name);
         field->setFocusPolicy(Qt::StrongFocus);
         if (previous != nullptr)
             QWidget::setTabOrder(previous, field);

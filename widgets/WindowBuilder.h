@@ -4,7 +4,8 @@
 // table, in creation order (a parent before the controls inside it), each
 // placed in the window's content coordinates, also inside a group box or on
 // a tab page, with its text size in pixels; then it builds the table into a
-// content area of a fixed size and binds its handlers by control name:
+// content area of a fixed size, binds each member it uses to its control
+// once, and connects the handlers through the members:
 //
 //   namespace {
 //   const ControlRecord Members[] = {
@@ -19,8 +20,13 @@
 //       QWidget &content = SetUpContent(*this, {320, 100});
 //       BuildControls(content, Members);
 //       SetTabStops(content, {"NameField1"});
-//       connect(FindControl<QPushButton>(content, "OKButton1"), &QPushButton::clicked, ...);
+//       BIND_CONTROL(content, NameField1);
+//       BIND_CONTROL(content, OKButton1);
+//       connect(OKButton1, &QPushButton::clicked, ...);
 //   }
+//
+// Binding is the one way the code reaches a control: a name that is wrong in
+// the table or in the code stops the program as the window is built.
 //
 // A dialog over the main window also calls SetUpDialog (shell/Dialogs.h),
 // which titles, places and makes it modal and gives it the shared menus.
@@ -94,23 +100,24 @@ QWidget &SetUpContent(QMainWindow &window, QSize contentSize);
 // Makes the table's members in order inside the content area.
 void BuildControls(QWidget &content, std::span<const ControlRecord> members);
 
-// The named member of a window, of the given kind; nullptr when there is none.
-template <class Control>
-Control *FindControl(const QWidget &content, const char *name)
-{
-    return content.window()->findChild<Control *>(QString::fromLatin1(name));
-}
+// Stops the program: the window's table has no control of that kind and
+// name. A wrong name is a fault in the program, found as the window is built
+// rather than on the one path that uses the control.
+[[noreturn]] void MissingControl(const char *kind, const char *name);
 
-// Sets a window's member to its named control. A control that is missing or
-// of another kind is a fault in the window's table, so it stops the program
-// as the window is built rather than on the one path that uses it.
+// Sets a window's member to its named control, of the member's kind, or
+// stops the program when there is none.
 template <class Control>
 void BindControl(const QWidget &content, Control *&member, const char *name)
 {
-    member = FindControl<Control>(content, name);
+    member = content.window()->findChild<Control *>(QString::fromLatin1(name));
     if (member == nullptr)
-        qFatal("The window has no %s named \"%s\"", Control::staticMetaObject.className(), name);
+        MissingControl(Control::staticMetaObject.className(), name);
 }
+
+// Binds a member to the control that bears the member's own name, so that
+// the two cannot drift apart.
+#define BIND_CONTROL(content, member) BindControl(content, member, #member)
 
 // Only the named text fields are Tab stops, in that order. Other text fields
 // and lists take the focus only by a click; no other control takes it.

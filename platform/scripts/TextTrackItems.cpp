@@ -6,7 +6,6 @@ namespace {
 
 using enum TextTrackItem;
 
-constexpr const char *AsItStands = nullptr;
 constexpr double NotANumber = 0;
 // Positions and sizes are 16.16 fixed-point numbers in the track header.
 constexpr double LargestFixed = 32767;
@@ -14,35 +13,51 @@ constexpr double LargestFixed = 32767;
 constexpr double LargestTextSize = 1000;
 constexpr double LargestComponent = 65535;
 
-// The colour fallbacks are a new preset's colours: yellow highlight, blue
-// text, dark grey background. An unusable track size is sent as 0 by 0, which
-// the viewer takes as "keep the box's size".
+// What the editor sends in place of an unusable text.
+enum class Fallback {
+    AsItStands, // the text itself
+    NewPreset,  // the item's value in a new preset
+    Zero,       // "0"
+};
+using enum Fallback;
+
+constexpr TextTrackItemInfo Row(TextTrackItem item, const char *newPreset, Fallback fallback, double low, double high)
+{
+    const char *sent = fallback == NewPreset ? newPreset : fallback == Zero ? "0" : nullptr;
+    return {item, newPreset, sent, low, high};
+}
+
+// A new preset is centred, in "Helvetica" 12 on a 480 x 60 track: yellow
+// highlight, blue text, dark grey background, no shadow, nothing keyed, mode
+// "0". An unusable colour or text size is sent as a new preset's; an
+// unusable track size as 0 by 0, which the viewer takes as "keep the box's
+// size".
 constexpr TextTrackItemInfo Items[] = {
-    // item              fallback    low            high
-    {Track,              AsItStands, NotANumber,    NotANumber},
-    {Font,               AsItStands, NotANumber,    NotANumber},
-    {Keyed,              AsItStands, NotANumber,    NotANumber},
-    {Shadow,             AsItStands, NotANumber,    NotANumber},
-    {ShadowOffsetX,      "0",        INT16_MIN,     INT16_MAX},
-    {ShadowOffsetY,      "0",        INT16_MIN,     INT16_MAX},
-    {ShadowTransparency, "0",        0,             255},
-    {Alignment,          AsItStands, 0,             4},
-    {Left,               "0",        -LargestFixed, LargestFixed},
-    {Top,                "0",        -LargestFixed, LargestFixed},
-    {HighlightRed,       "65535",    0,             LargestComponent},
-    {HighlightGreen,     "65535",    0,             LargestComponent},
-    {HighlightBlue,      "0",        0,             LargestComponent},
-    {ForegroundRed,      "0",        0,             LargestComponent},
-    {ForegroundGreen,    "0",        0,             LargestComponent},
-    {ForegroundBlue,     "65535",    0,             LargestComponent},
-    {BackgroundRed,      "13107",    0,             LargestComponent},
-    {BackgroundGreen,    "13107",    0,             LargestComponent},
-    {BackgroundBlue,     "13107",    0,             LargestComponent},
-    {TextSize,           "12",       1,             LargestTextSize},
-    {Width,              "0",        0,             LargestFixed},
-    {Height,             "0",        0,             LargestFixed},
-    {Transparency,       "0",        0,             100},
-    {TransferMode,       AsItStands, 0,             10},
+    //  item                new preset   fallback    low            high
+    Row(Track,              nullptr,     AsItStands, NotANumber,    NotANumber),
+    Row(Font,               "Helvetica", AsItStands, NotANumber,    NotANumber),
+    Row(Keyed,              "0",         AsItStands, NotANumber,    NotANumber),
+    Row(Shadow,             "0",         AsItStands, NotANumber,    NotANumber),
+    Row(ShadowOffsetX,      "0",         Zero,       INT16_MIN,     INT16_MAX),
+    Row(ShadowOffsetY,      "0",         Zero,       INT16_MIN,     INT16_MAX),
+    Row(ShadowTransparency, "0",         Zero,       0,             255),
+    Row(Alignment,          "2",         AsItStands, 0,             4),
+    Row(Left,               "0",         Zero,       -LargestFixed, LargestFixed),
+    Row(Top,                "0",         Zero,       -LargestFixed, LargestFixed),
+    Row(HighlightRed,       "65535",     NewPreset,  0,             LargestComponent),
+    Row(HighlightGreen,     "65535",     NewPreset,  0,             LargestComponent),
+    Row(HighlightBlue,      "0",         NewPreset,  0,             LargestComponent),
+    Row(ForegroundRed,      "0",         NewPreset,  0,             LargestComponent),
+    Row(ForegroundGreen,    "0",         NewPreset,  0,             LargestComponent),
+    Row(ForegroundBlue,     "65535",     NewPreset,  0,             LargestComponent),
+    Row(BackgroundRed,      "13107",     NewPreset,  0,             LargestComponent),
+    Row(BackgroundGreen,    "13107",     NewPreset,  0,             LargestComponent),
+    Row(BackgroundBlue,     "13107",     NewPreset,  0,             LargestComponent),
+    Row(TextSize,           "12",        NewPreset,  1,             LargestTextSize),
+    Row(Width,              "480",       Zero,       0,             LargestFixed),
+    Row(Height,             "60",        Zero,       0,             LargestFixed),
+    Row(Transparency,       "0",         Zero,       0,             100),
+    Row(TransferMode,       "0",         AsItStands, 0,             10),
 };
 
 constexpr bool InItemOrder()

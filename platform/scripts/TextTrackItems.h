@@ -36,6 +36,9 @@ enum class TextTrackItem {
 struct TextTrackItemInfo
 {
     TextTrackItem item;
+    // A new preset's value, which the style editor also starts from; nullptr
+    // for the track number, which no preset holds.
+    const char *newPreset;
     // What the editor sends where its control's text is unusable; nullptr
     // where it sends the text as it stands.
     const char *fallback;

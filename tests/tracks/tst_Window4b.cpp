@@ -55,6 +55,25 @@ private slots:
         QCOMPARE(dialog.UpDownArrows1->geometry(), QRect(183, 20, 13, 23));
     }
 
+    // The layer field takes no typing, yet reads black on white.
+    void layerFieldShowsBlackTextOnWhite()
+    {
+        LayerDialogFixture f;
+        QLineEdit &field = *f.Dialog().LayerField1;
+        QVERIFY(!field.isEnabled());
+        QCOMPARE(field.palette().color(QPalette::Disabled, QPalette::Text), QColor(Qt::black));
+        QCOMPARE(field.palette().color(QPalette::Disabled, QPalette::Base), QColor(Qt::white));
+        field.setText("7");
+        const QImage picture = field.grab().toImage();
+        // Inside the border, left of the centred text.
+        QCOMPARE(picture.pixelColor(4, field.height() / 2), QColor(Qt::white));
+        int darkest = 255;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+        QVERIFY2(darkest < 40, qPrintable(QString::number(darkest)));
+    }
+
     // Each click moves the layer by one; only the end that a step crosses
     // holds it.
     void arrows_data()

@@ -37,7 +37,7 @@ public:
         SetTabStops(*content, {"Field2", "Field1"});
     }
     template <class Control>
-    Control *Find(const char *name) const { return FindControl<Control>(*content, name); }
+    Control *Find(const char *name) const { return findChild<Control *>(QString::fromLatin1(name)); }
     QWidget *content = nullptr;
 };
 
