@@ -222,6 +222,42 @@ private slots:
         QCOMPARE(frame.Compose().size(), QSize(80, 30));
     }
 
+    // A frame shown smaller keeps each track where it is on the picture,
+    // its box and its text shrunk alike; and a box is rendered at the size
+    // it shows, so a huge one shown small costs what shows.
+    void aScaledFrameShrinksThePictureAndTheTracksTogether()
+    {
+        MovieFrame frame;
+        frame.picture = QImage(200, 120, QImage::Format_RGB32);
+        frame.picture.fill(kPicture);
+        frame.textTracks = {RedOnBlack()};
+        const QRect glyph = BoundsOf(frame.Compose(), kRed);
+        const QImage half = frame.Compose(frame.Canvas(), 0.5);
+        QCOMPARE(half.size(), QSize(100, 60));
+        QCOMPARE(half.pixelColor(5, 55), kPicture);
+        QVERIFY2(Near(BoundsWhere(half, [](const QColor &c) { return c.lightness() < 20; }), QRect(30, 20, 40, 15)),
+                 qPrintable(Text(BoundsWhere(half, [](const QColor &c) { return c.lightness() < 20; }))));
+        const QRect halfGlyph = BoundsWhere(half, [](const QColor &c) { return c.red() > 200 && c.green() < 60; });
+        const QRect expected(glyph.x() / 2, glyph.y() / 2, glyph.width() / 2, glyph.height() / 2);
+        QVERIFY2(Near(halfGlyph, expected), qPrintable(Text(halfGlyph) + " for " + Text(glyph)));
+
+        TextTrackProperties huge = RedOnBlack();
+        huge.width = 20000;
+        huge.height = 20000;
+        huge.background = {0, 0, 65535};
+        QImage target(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&target);
+        painter.scale(0.05, 0.05);
+        QCOMPARE(TextTrackPainter::Resolution(painter, huge), 0.05);
+        painter.resetTransform();
+        QCOMPARE(TextTrackPainter::Resolution(painter, huge), 1.0);
+        frame.textTracks = {huge};
+        const QImage small = frame.Compose(frame.Canvas(), 0.05);
+        QCOMPARE(small.size(), QSize(1003, 1002));
+        const QRect blue = BoundsOf(small, QColor(0, 0, 255));
+        QVERIFY2(Near(blue, QRect(3, 2, 1000, 1000)), qPrintable(Text(blue)));
+    }
+
     // A box far larger than the picture (the editor takes sizes up to
     // 32767) shows in the picture exactly as a box that just covers it,
     // and only the part of it that reaches the frame is rendered.
