@@ -1,3 +1,5 @@
+#include "tests/support/BuiltProgram.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -9,11 +11,6 @@
 #include <QtEndian>
 
 namespace {
-
-QString Program()
-{
-    return QDir(qEnvironmentVariable("TAMBRELIX_RESOURCES")).filePath("../bin/tambrelix");
-}
 
 quint16 FreePort()
 {
@@ -97,7 +94,7 @@ private slots:
         environment.insert("XDG_DATA_HOME", home.path());
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(environment);
-        program.start(Program());
+        program.start(BuiltProgram());
         QVERIFY(program.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath("Tambrelix/Tambrelix")), 60000);
         QVERIFY(QFile::exists(home.filePath("Tambrelix/Preferences.txt")));
@@ -122,7 +119,7 @@ private slots:
         environment.insert("XDG_DATA_HOME", home.path());
         environment.insert("QT_QPA_PLATFORM", QString("vnc:port=%1").arg(port));
         program.setProcessEnvironment(environment);
-        program.start(Program());
+        program.start(BuiltProgram());
         QVERIFY(program.waitForStarted());
         QTcpSocket display;
         QVERIFY(ConnectToDisplay(display, port));
