@@ -52,24 +52,14 @@ class TestOneProgram : public QObject
 
     QString DataFolder() const { return home.filePath("Tambrelix"); }
 
-    void Start(QProcess &program)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_DATA_HOME", home.path());
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(environment);
-        program.start(BuiltProgram());
-        QVERIFY(program.waitForStarted());
-    }
-
     // Starts the program and waits until it holds the data folder and has
     // made its preset database.
-    void StartFirst(QProcess &program)
+    bool StartFirst(QProcess &program)
     {
-        Start(program);
-        QTRY_VERIFY_WITH_TIMEOUT(LockHolder(DataFolder()) == program.processId()
-                                     && QFile::exists(QDir(DataFolder()).filePath("Tambrelix")),
-                                 60000);
+        return StartBuiltProgram(program, home.path()) && QTest::qWaitFor([&] {
+            return LockHolder(DataFolder()) == program.processId()
+                && QFile::exists(QDir(DataFolder()).filePath("Tambrelix"));
+        }, 60000);
     }
 
 private slots:
@@ -83,13 +73,13 @@ private slots:
     void aSecondStartHandsOverAndLeavesTheDataAsItIs()
     {
         QProcess first;
-        StartFirst(first);
+        QVERIFY(StartFirst(first));
         QTest::qWait(1000); // the first one's opening has written what it writes
         const QMap<QString, QString> before = Snapshot(DataFolder());
         QVERIFY(before.contains("Preferences.txt") && before.contains(".lock"));
 
         QProcess second;
-        Start(second);
+        QVERIFY(StartBuiltProgram(second, home.path()));
         QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
@@ -106,19 +96,19 @@ private slots:
     void aLockLeftByAKilledProgramDoesNotStopTheNextStart()
     {
         QProcess killed;
-        StartFirst(killed);
+        QVERIFY(StartFirst(killed));
         const qint64 killedId = killed.processId();
         killed.kill();
         QVERIFY(killed.waitForFinished(60000));
         QCOMPARE(LockHolder(DataFolder()), killedId);
 
         QProcess next;
-        Start(next);
+        QVERIFY(StartBuiltProgram(next, home.path()));
         QTRY_VERIFY_WITH_TIMEOUT(LockHolder(DataFolder()) == next.processId(), 60000);
         QVERIFY(!next.waitForFinished(1000));
 
         QProcess later;
-        Start(later);
+        QVERIFY(StartBuiltProgram(later, home.path()));
         QVERIFY(later.waitForFinished(60000));
         QCOMPARE(later.exitCode(), 0);
         QCOMPARE(next.state(), QProcess::Running);

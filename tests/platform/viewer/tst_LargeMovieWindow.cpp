@@ -36,17 +36,10 @@ QRect Scaled(const QRect &rect, double scale)
     return QRectF(rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale).toAlignedRect();
 }
 
-QString Text(const QRect &r)
-{
-    return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// Whether every edge is within two pixels of where it should be: scaling
-// smooths the edges of what it shrinks.
+// Within two pixels: scaling smooths the edges of what it shrinks.
 bool Near(const QRect &found, const QRect &expected)
 {
-    return std::abs(found.left() - expected.left()) <= 2 && std::abs(found.top() - expected.top()) <= 2
-        && std::abs(found.right() - expected.right()) <= 2 && std::abs(found.bottom() - expected.bottom()) <= 2;
+    return NearRect(found, expected, 2);
 }
 
 }
@@ -85,11 +78,11 @@ private slots:
 
         const auto checkFits = [&] {
             const QRect frame = window->frameGeometry();
-            QVERIFY2(available.contains(frame), qPrintable(Text(frame) + " on " + Text(available)));
+            QVERIFY2(available.contains(frame), qPrintable(RectText(frame) + " on " + RectText(available)));
             // As large as fits, or whole: shrunk only as far as needed.
             if (window->Scale() < 1)
                 QVERIFY2(frame.width() >= available.width() - 1 || frame.height() >= available.height() - 1,
-                         qPrintable(Text(frame)));
+                         qPrintable(RectText(frame)));
         };
         checkFits();
         double scale = window->Scale();
@@ -103,9 +96,9 @@ private slots:
         const QRect eighth(size.width() * 3 / 4, size.height() * 3 / 4, size.width() / 4, size.height() / 4 - 60);
         const QRect newTrack(0, size.height() - 60, size.width(), 60);
         if (larger) {
-            QVERIFY2(Near(BoundsWhere(shown, IsRed), Scaled(eighth, scale)), qPrintable(Text(BoundsWhere(shown, IsRed))));
+            QVERIFY2(Near(BoundsWhere(shown, IsRed), Scaled(eighth, scale)), qPrintable(RectText(BoundsWhere(shown, IsRed))));
             QVERIFY2(Near(BoundsWhere(shown, IsBlack), Scaled(newTrack, scale)),
-                     qPrintable(Text(BoundsWhere(shown, IsBlack))));
+                     qPrintable(RectText(BoundsWhere(shown, IsBlack))));
         }
 
         // A preset's box where the user puts it, in the lower half.
@@ -114,10 +107,10 @@ private slots:
         QCOMPARE(window->Scale(), scale);
         shown = view->grab().toImage();
         const QRect blue = BoundsOf(shown, Qt::blue);
-        QVERIFY2(Near(blue, Scaled(box, scale)), qPrintable(Text(blue)));
+        QVERIFY2(Near(blue, Scaled(box, scale)), qPrintable(RectText(blue)));
         const QRect glyph = BoundsOf(shown.copy(blue), Qt::red).translated(blue.topLeft());
         QVERIFY2(!glyph.isEmpty() && blue.contains(glyph) && glyph.left() - blue.left() < blue.width() / 4,
-                 qPrintable(Text(glyph)));
+                 qPrintable(RectText(glyph)));
 
         // A box reaching past the picture's right edge widens the movie's
         // screen: the window shrinks it further and still fits.
@@ -128,7 +121,7 @@ private slots:
         scale = window->Scale();
         QCOMPARE(view->size(), QSize(std::lround((size.width() * 11 / 8) * scale), std::lround(size.height() * scale)));
         shown = view->grab().toImage();
-        QVERIFY2(Near(BoundsOf(shown, Qt::blue), Scaled(past, scale)), qPrintable(Text(BoundsOf(shown, Qt::blue))));
+        QVERIFY2(Near(BoundsOf(shown, Qt::blue), Scaled(past, scale)), qPrintable(RectText(BoundsOf(shown, Qt::blue))));
         if (larger)
             QVERIFY(IsRed(shown.pixelColor(Scaled(eighth, scale).center())));
     }
