@@ -11,6 +11,11 @@ int main(int argc, char *argv[])
     App app(argc, argv);
     App::setApplicationName(QStringLiteral("Tambrelix"));
     App::setApplicationVersion(QStringLiteral(TAMBRELIX_VERSION));
+    // A second start on the same data folder hands over to the first before
+    // it shows a window or touches the folder. A claim that fails otherwise
+    // is reported by the application's opening.
+    if (app.ClaimDataFolder() == App::DataFolderClaim::HeldByAnother)
+        return app.HandOver();
 
     Viewer viewer;
     CompiledScriptRunner runner;

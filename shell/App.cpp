@@ -1,5 +1,7 @@
 #include "shell/App.h"
 
+#include "platform/desktop/DataFolderLock.h"
+#include "platform/desktop/InstanceChannel.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/Paths.h"
 #include "platform/desktop/WindowPosition.h"
@@ -20,12 +22,20 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
 App *theApp = nullptr;
 
 constexpr int FailureExitCode = 1;
+
+// The display name, which also names the data folder.
+const QString kDisplayName = QStringLiteral("Tambrelix");
+
+// How long a later start waits for the running program to answer: one that
+// is busy (a long batch run) does not answer within it.
+constexpr int kHandOverMilliseconds = 5000;
 
 // A window edge from a settings line: its leading number, fraction dropped,
 // kept within the range of a window coordinate.
@@ -62,7 +72,7 @@ App &TheApp()
 bool App::Event_Open()
 {
     setQuitOnLastWindowClosed(true);
-    AppTitle = QStringLiteral("Tambrelix");
+    AppTitle = kDisplayName;
     if (!PrepareDataFolder())
         return false;
     MovePrebuiltDatabase();
@@ -92,14 +102,20 @@ bool App::PrepareDataFolder()
         return false;
     }
     dFdr = QDir(base).filePath(AppTitle);
+    switch (ClaimDataFolder()) {
+    case DataFolderClaim::Claimed:
+        break;
+    case DataFolderClaim::HeldByAnother:
+        Quit(HandOver());
+        return false;
+    case DataFolderClaim::Failed:
+        MsgBox(claimFailure);
+        Quit(FailureExitCode);
+        return false;
+    }
     const QDir folder(dFdr);
-    if (!folder.exists()) {
+    if (std::exchange(dataFolderMade, false)) {
         // A new data folder gets an empty settings file and its two folders.
-        if (!QDir().mkpath(dFdr)) {
-            MsgBox(QStringLiteral("The data folder could not be created.\n\n") + dFdr);
-            Quit(FailureExitCode);
-            return false;
-        }
         QFile(folder.filePath(QStringLiteral("Preferences.txt"))).open(QIODevice::WriteOnly);
         folder.mkdir(QStringLiteral("Text"));
         folder.mkdir(QStringLiteral("Preview"));
@@ -108,6 +124,78 @@ bool App::PrepareDataFolder()
     dFdr10 = folder.filePath(QStringLiteral("Text"));
     dFdr11 = folder.filePath(QStringLiteral("Preview"));
     return true;
+}
+
+App::DataFolderClaim App::ClaimDataFolder()
+{
+    const QString base = ApplicationDataFolder();
+    if (base.isEmpty()) {
+        claimFailure = QStringLiteral("The data folder could not be found.");
+        return DataFolderClaim::Failed;
+    }
+    const QString folder = QDir(base).filePath(kDisplayName);
+    if (dataFolderLock && claimedFolder == folder)
+        return DataFolderClaim::Claimed;
+    ReleaseDataFolder();
+    claimedFolder = folder;
+
+    // The lock lives in the folder, so a first start makes the folder first;
+    // a folder that exists is left as it is.
+    const bool made = !QFileInfo::exists(folder) && QDir().mkpath(base) && QDir().mkdir(folder);
+    if (!QFileInfo(folder).isDir()) {
+        claimFailure = QStringLiteral("The data folder could not be created.\n\n") + folder;
+        return DataFolderClaim::Failed;
+    }
+    auto lock = std::make_unique<DataFolderLock>(folder);
+    switch (lock->Take()) {
+    case DataFolderLock::Result::Taken:
+        break;
+    case DataFolderLock::Result::HeldElsewhere:
+        return DataFolderClaim::HeldByAnother;
+    case DataFolderLock::Result::Failed:
+        claimFailure = QStringLiteral("The data folder could not be locked: ") + lock->ErrorString()
+                       + QStringLiteral(".\n\n") + folder;
+        return DataFolderClaim::Failed;
+    }
+    dataFolderLock = std::move(lock);
+    dataFolderMade = made;
+    instanceChannel = std::make_unique<InstanceChannel>();
+    connect(instanceChannel.get(), &InstanceChannel::ComeForwardAsked, this, &App::ComeForward);
+    // Without the channel a later start cannot reach this one and says so.
+    instanceChannel->Listen(folder);
+    return DataFolderClaim::Claimed;
+}
+
+void App::ReleaseDataFolder()
+{
+    instanceChannel.reset();
+    dataFolderLock.reset();
+    dataFolderMade = false;
+    claimedFolder.clear();
+}
+
+int App::HandOver()
+{
+    if (InstanceChannel::AskToComeForward(claimedFolder, kHandOverMilliseconds))
+        return 0;
+    MsgBox(kDisplayName + QStringLiteral(" is already running."));
+    return FailureExitCode;
+}
+
+void App::ComeForward()
+{
+    // The Preferences window hides the main window while it is open.
+    QWidget *window = mainWindow && mainWindow->isVisible() ? mainWindow : activeWindow();
+    const QWidgetList windows = topLevelWidgets();
+    for (auto it = windows.begin(); !window && it != windows.end(); ++it) {
+        if ((*it)->isVisible() && (*it)->windowType() == Qt::Window)
+            window = *it;
+    }
+    if (!window)
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
 }
 
 // On Mac OS X 10.6 a missing database is the bundle's pre-built one, moved in.
@@ -213,6 +301,7 @@ bool App::_FileNew_Action()
 
 void App::Reset()
 {
+    ReleaseDataFolder();
     dFdr.clear();
     dFdr2.clear();
     dFdr10.clear();

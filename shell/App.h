@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class DataFolderLock;
+class InstanceChannel;
 class QMenuBar;
 class QWidget;
 
@@ -49,6 +51,18 @@ public:
     // the main window stay. For tests that open the application again.
     void Reset();
 
+    // One program works on a data folder at a time. Claiming it takes the
+    // folder's lock before anything in it is touched, making the folder on a
+    // first start, and listens for later starts. Claimed again, the folder
+    // that this program holds stays claimed.
+    enum class DataFolderClaim { Claimed, HeldByAnother, Failed };
+    DataFolderClaim ClaimDataFolder();
+    // A later start's part, once the claim found the folder held: asks the
+    // program that holds it to bring its window forward or, when it does not
+    // answer, tells the user that it runs. Returns the exit status: 0 when
+    // the running program took over, 1 when it could not be reached.
+    int HandOver();
+
     // Prepares the data folder, opens or creates the preset database and reads
     // the settings. False when it stopped early, having asked to quit.
     bool Event_Open();
@@ -67,6 +81,10 @@ public:
 
 private:
     bool PrepareDataFolder();
+    void ReleaseDataFolder();
+    // Brings the main window, or the window that stands in for it, forward
+    // for a later start.
+    void ComeForward();
     void MovePrebuiltDatabase();
     bool CreateDatabaseFile2();
     void ReadSettings();
@@ -75,6 +93,11 @@ private:
     QMenuBar *menuBar1 = nullptr;
     QWidget *mainWindow = nullptr;
     std::optional<int> quitCode;
+    std::unique_ptr<DataFolderLock> dataFolderLock;
+    std::unique_ptr<InstanceChannel> instanceChannel;
+    QString claimedFolder;   // the data folder the last claim was for
+    QString claimFailure;    // why it failed, for the user
+    bool dataFolderMade = false; // the claim made it, and its items are still to come
 };
 
 App &TheApp();

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -37,6 +38,15 @@ QRectF PictureBounds(const MovieFrame &frame)
     return PictureTransform(frame).mapRect(QRectF(QPointF(0, 0), frame.DisplaySize()));
 }
 
+}
+
+QSize ScaledSize(QSize size, double scale)
+{
+    if (size.isEmpty() || !(scale > 0))
+        return QSize(0, 0);
+    if (scale == 1)
+        return size;
+    return QSize(std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale))));
 }
 
 QSizeF MovieFrame::DisplaySize() const
@@ -76,16 +86,19 @@ QImage MovieFrame::Compose() const
     return Compose(Canvas());
 }
 
-QImage MovieFrame::Compose(const QRect &area) const
+QImage MovieFrame::Compose(const QRect &area, double scale) const
 {
-    if (area.isEmpty())
+    const QSize size = ScaledSize(area.size(), scale);
+    if (size.isEmpty())
         return {};
-    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
 
     // Farthest first; the picture goes before text tracks of its own layer.
     const std::vector<const TextTrackProperties *> order = FarthestFirst(textTracks);
     QPainter painter(&image);
+    // Each way by what the rounded size gives, so the area fills the image.
+    painter.scale(double(size.width()) / area.width(), double(size.height()) / area.height());
     painter.translate(-area.topLeft());
     bool pictureDrawn = picture.isNull();
     for (const TextTrackProperties *track : order) {

@@ -30,9 +30,10 @@ struct MovieFrame
     // Everything drawn from the farthest layer to the nearest; the canvas's
     // top-left is the image's top-left.
     QImage Compose() const;
-    // The part `area` of what Compose() draws, at the same pixels; its
-    // top-left is the image's top-left.
-    QImage Compose(const QRect &area) const;
+    // The part `area` of what Compose() draws, its top-left at the image's
+    // top-left, scaled by `scale` (the picture and the text tracks alike, so
+    // that each track keeps its place on the picture).
+    QImage Compose(const QRect &area, double scale = 1) const;
 
     // Whether the picture, stretched to its display size, is the whole
     // canvas: not turned or moved, and no text track reaching past it. Then
@@ -46,3 +47,7 @@ struct MovieFrame
 // Where a movie's picture goes and its text tracks, read from the movie's
 // tracks; the picture itself is left null.
 MovieFrame FrameLayout(EditableMovie &movie);
+
+// `size` scaled by `scale` and rounded, each side at least one pixel; empty
+// for an empty size or a scale that is not above 0.
+QSize ScaledSize(QSize size, double scale);

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -86,16 +87,30 @@ QRect TextTrackPainter::VisiblePart(const QPainter &painter, const TextTrackProp
     return seen.toAlignedRect() & whole;
 }
 
-QImage TextTrackPainter::RenderBox(const TextTrackProperties &track, const QRect &part)
+double TextTrackPainter::Resolution(const QPainter &painter, const TextTrackProperties &track)
+{
+    const QTransform toDevice = Transform(track.matrix) * painter.transform();
+    if (toDevice.type() == QTransform::TxProject)
+        return 1;
+    const double across = std::hypot(toDevice.m11(), toDevice.m12());
+    const double down = std::hypot(toDevice.m21(), toDevice.m22());
+    const double resolution = std::max(across, down);
+    return resolution > 0 && resolution < 1 ? resolution : 1;
+}
+
+QImage TextTrackPainter::RenderBox(const TextTrackProperties &track, const QRect &part, double resolution)
 {
     if (part.isEmpty())
         return {};
-    QImage box(part.size(), QImage::Format_ARGB32_Premultiplied);
+    const QSize size(std::max(1, int(std::ceil(part.width() * resolution))),
+                     std::max(1, int(std::ceil(part.height() * resolution))));
+    QImage box(size, QImage::Format_ARGB32_Premultiplied);
     box.fill(Qt::transparent);
     if (DrawsBackground(track))
         box.fill(ScreenColour(track.background));
 
     QPainter painter(&box);
+    painter.scale(resolution, resolution);
     painter.translate(-part.topLeft());
     QFont font(track.fontName);
     font.setPixelSize(std::max<int>(1, track.textSize));
@@ -121,14 +136,21 @@ void TextTrackPainter::Paint(QPainter &painter, const TextTrackProperties &track
     if (!track.enabled)
         return;
     const QRect part = VisiblePart(painter, track);
-    const QImage box = RenderBox(track, part);
+    const double resolution = Resolution(painter, track);
+    const QImage box = RenderBox(track, part, resolution);
     if (box.isNull())
         return;
     painter.save();
     painter.setTransform(Transform(track.matrix), true);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, track.antiAlias);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setOpacity(Opacity(track));
-    painter.drawImage(part.topLeft(), box);
+    if (resolution == 1) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, track.antiAlias);
+        painter.drawImage(part.topLeft(), box);
+    } else {
+        // Drawn back at the box's own size, which the painter shrinks again.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(part.topLeft(), QSizeF(box.size()) / resolution), box);
+    }
     painter.restore();
 }

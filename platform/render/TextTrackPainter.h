@@ -25,9 +25,14 @@ public:
     // reach the painter's device at the painter's transform. Only that part
     // is rendered, so a box far larger than the frame costs what shows.
     static QRect VisiblePart(const QPainter &painter, const TextTrackProperties &track);
+    // How many device pixels a unit of the track's box covers at the
+    // painter's transform, at most 1. A box shown smaller than it is, as in a
+    // window that fits a large movie to the screen, is rendered at that
+    // resolution, so it costs what shows rather than what it measures.
+    static double Resolution(const QPainter &painter, const TextTrackProperties &track);
 
 private:
     // The part `part` of the track's box as it looks before its matrix and
-    // transfer mode apply.
-    static QImage RenderBox(const TextTrackProperties &track, const QRect &part);
+    // transfer mode apply, `resolution` pixels to a unit of the box.
+    static QImage RenderBox(const TextTrackProperties &track, const QRect &part, double resolution);
 };

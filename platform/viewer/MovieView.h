@@ -5,7 +5,8 @@
 
 #include <functional>
 
-// Shows one composed movie frame at its natural size. The frame is composed
+// Shows one composed movie frame at the size its window shows the movie
+// (its natural size, or smaller to fit the screen). The frame is composed
 // by its source only when it is painted or asked for, so a window that is
 // opened, edited and closed before it is ever drawn (as in a batch run)
 // decodes nothing of its movie.

@@ -12,7 +12,9 @@
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,6 +22,10 @@ namespace {
 // Playback steps the picture at this pace; it is a preview, not a player of
 // every frame.
 constexpr int kStepMilliseconds = 100;
+
+// The decorations the window manager last put around a movie window. A new
+// window is sized with them before it is shown, while its own are unknown.
+QMargins knownFrameMargins;
 
 }
 
@@ -93,19 +99,73 @@ void MovieWindow::ShowTime(double seconds)
 
 void MovieWindow::ShowFrame()
 {
-    view_->Invalidate(ShownArea().size());
+    const QSize shown = ScaledSize(frame_.Canvas().size(), Scale());
+    const bool resized = shown != view_->size();
+    view_->Invalidate(shown);
+    if (resized)
+        KeepOnScreen();
 }
 
-QRect MovieWindow::ShownArea() const
+double MovieWindow::Scale() const
 {
     const QRect canvas = frame_.Canvas();
     const QScreen *shownOn = screen();
-    if (!shownOn)
-        return canvas;
-    // The controls below the picture stay on the screen too.
+    if (!shownOn || canvas.isEmpty())
+        return 1;
+    // The decorations and the controls below the picture stay on the screen too.
+    const QMargins frame = FrameMargins();
     const int controlsHeight = layout()->sizeHint().height() - view_->height();
-    const QSize room = shownOn->availableGeometry().size() - QSize(0, controlsHeight);
-    return QRect(canvas.topLeft(), canvas.size().boundedTo(room));
+    const QSize available = shownOn->availableGeometry().size();
+    const double across = double(available.width() - frame.left() - frame.right()) / canvas.width();
+    const double down = double(available.height() - frame.top() - frame.bottom() - controlsHeight) / canvas.height();
+    // Never below a pixel for the whole screen of the movie.
+    const double least = 1.0 / std::max(canvas.width(), canvas.height());
+    return std::clamp(std::min(across, down), least, 1.0);
+}
+
+QMargins MovieWindow::FrameMargins() const
+{
+    const QWindow *handle = windowHandle();
+    if (handle && !handle->frameMargins().isNull())
+        knownFrameMargins = handle->frameMargins();
+    return knownFrameMargins;
+}
+
+void MovieWindow::Refit()
+{
+    fittedMargins_ = FrameMargins();
+    ShowFrame();
+    KeepOnScreen();
+}
+
+void MovieWindow::KeepOnScreen()
+{
+    if (!isVisible() || !screen())
+        return;
+    // The window takes the view's new size now, not once its layout gets to it.
+    layout()->activate();
+    const QRect available = screen()->availableGeometry();
+    const QSize outer = size().grownBy(fittedMargins_);
+    const QPoint at = frameGeometry().topLeft();
+    const QPoint inside(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - outer.width())),
+                        std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height())));
+    if (inside != at)
+        move(inside);
+}
+
+void MovieWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    connect(windowHandle(), &QWindow::screenChanged, this, &MovieWindow::Refit, Qt::UniqueConnection);
+    Refit();
+}
+
+// The window manager tells the decorations once it has framed the window.
+void MovieWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible() && FrameMargins() != fittedMargins_)
+        Refit();
 }
 
 QImage MovieWindow::Compose()
@@ -114,7 +174,7 @@ QImage MovieWindow::Compose()
         frame_.picture = pictures_->Picture(position_, nullptr);
         picturePending_ = false;
     }
-    return frame_.Compose(ShownArea());
+    return frame_.Compose(frame_.Canvas(), Scale());
 }
 
 QImage MovieWindow::RenderedFrame() const

@@ -14,8 +14,11 @@ class QSlider;
 class QTimer;
 
 // A top-level window showing one open movie: its picture placed by the video
-// track's matrix and display size, with every text track drawn over it, a play/pause button and a position
-// slider. It holds the movie's unsaved edits until the viewer saves them.
+// track's matrix and display size, with every text track drawn over it, a
+// play/pause button and a position slider. A movie larger than the screen is
+// shown scaled down, text tracks and all, so that the window fits the
+// screen's available area. It holds the movie's unsaved edits until the
+// viewer saves them.
 class MovieWindow : public QWidget
 {
     Q_OBJECT
@@ -38,6 +41,9 @@ public:
     double Position() const { return position_; }
     // The frame shown now, composed as the window draws it.
     QImage RenderedFrame() const;
+    // The factor the movie's screen is shown at: 1, or less when the window
+    // would not fit the screen at full size.
+    double Scale() const;
     // The decoder of the movie's pictures, kept open while the window shows
     // that movie.
     const PictureDecoder &Pictures() const { return *pictures_; }
@@ -56,13 +62,20 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void Step();
     void ShowFrame();
-    // The part of the movie's screen the window shows: all of it, cut to
-    // what the screen can hold beside the controls.
-    QRect ShownArea() const;
+    // Sizes the window anew for its screen and its decorations, as they are
+    // known now, and keeps it on that screen.
+    void Refit();
+    // Moves the window, decorations and all, inside its screen's available
+    // area where it reaches past it.
+    void KeepOnScreen();
+    // The room the window's decorations take around its content.
+    QMargins FrameMargins() const;
     QImage Compose();
 
     EditableMovie movie_;
@@ -76,4 +89,6 @@ private:
     QPushButton *playButton_ = nullptr;
     QSlider *slider_ = nullptr;
     QTimer *playback_ = nullptr;
+    // The decorations the window was last fitted with.
+    QMargins fittedMargins_;
 };

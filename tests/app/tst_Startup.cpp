@@ -4,16 +4,21 @@
 
 #include "app/Startup.h"
 #include "mainwindow/Window1.h"
+#include "platform/desktop/DataFolderLock.h"
+#include "platform/desktop/InstanceChannel.h"
 #include "platform/scripts/ScriptNumbers.h"
 #include "shell/MenuBar1.h"
 #include "shell/Toolbar1.h"
 #include "tracks/Window4.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <future>
 
 namespace {
 
@@ -57,7 +62,7 @@ private slots:
         QCOMPARE(app.dFdr10, fixture.DataItem("Text"));
         QCOMPARE(app.dFdr11, fixture.DataItem("Preview"));
         QCOMPARE(Tree(fixture.DataFolder()),
-                 QStringList({"Preferences.txt", "Preview", "Tambrelix", "Text"}));
+                 QStringList({".lock", "Preferences.txt", "Preview", "Tambrelix", "Text"}));
         QCOMPARE(QFileInfo(app.dFdr2).size(), 0);
         QVERIFY(QFileInfo(app.dFdr10).isDir() && QFileInfo(app.dFdr11).isDir());
         QVERIFY(boxes.texts.isEmpty());
@@ -86,7 +91,7 @@ private slots:
         ShellFixture fixture;
         QDir().mkpath(fixture.DataFolder());
         QVERIFY(TheApp().Event_Open());
-        QCOMPARE(Tree(fixture.DataFolder()), QStringList{"Tambrelix"});
+        QCOMPARE(Tree(fixture.DataFolder()), QStringList({".lock", "Tambrelix"}));
         QCOMPARE(TheApp().dFdr10, fixture.DataItem("Text"));
         QCOMPARE(TheApp().dFdr11, fixture.DataItem("Preview"));
         // No settings file: the reader leaves the Preferences window unmade.
@@ -102,6 +107,44 @@ private slots:
         QVERIFY(TheApp().Event_Open());
         QCOMPARE(TheApp().myDB2->SQLSelect("select Name from Wmark")->rows,
                  QList<QStringList>{{"kept"}});
+    }
+
+    // A data folder that another program holds is left as it is, and the
+    // user is told when that program cannot be reached.
+    void aFolderHeldElsewhereIsLeftAlone()
+    {
+        ShellFixture fixture;
+        QDir().mkpath(fixture.DataFolder());
+        DataFolderLock other(fixture.DataFolder());
+        QCOMPARE(other.Take(), DataFolderLock::Result::Taken);
+        RecordingMessageBox boxes;
+        QVERIFY(!TheApp().Event_Open());
+        QCOMPARE(boxes.texts, QStringList{"Tambrelix is already running."});
+        QCOMPARE(TheApp().QuitCode(), 1);
+        QVERIFY(!TheApp().myDB2);
+        QCOMPARE(Tree(fixture.DataFolder()), QStringList{".lock"});
+    }
+
+    // A later start on the folder brings the main window forward, minimized
+    // or behind another window as it was.
+    void aLaterStartBringsTheMainWindowForward()
+    {
+        ShellFixture fixture;
+        QVERIFY(TheApp().Event_Open());
+        QWidget &main = ShellFixture::MainWindow();
+        main.showMinimized();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &other);
+        QVERIFY(main.isMinimized());
+
+        std::future<bool> answered = std::async(std::launch::async, [&fixture] {
+            return InstanceChannel::AskToComeForward(fixture.DataFolder(), 30000);
+        });
+        QTRY_VERIFY(!main.isMinimized() && QApplication::activeWindow() == &main);
+        QVERIFY(answered.get());
+        main.showNormal();
     }
 
     void databaseErrorBoxRollsBackOnlyAfterItIsClosed()

@@ -1,3 +1,5 @@
+#include "tests/support/BuiltProgram.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -9,11 +11,6 @@
 #include <QtEndian>
 
 namespace {
-
-QString Program()
-{
-    return QDir(qEnvironmentVariable("TAMBRELIX_RESOURCES")).filePath("../bin/tambrelix");
-}
 
 quint16 FreePort()
 {
@@ -93,12 +90,7 @@ private slots:
     {
         QTemporaryDir home;
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_DATA_HOME", home.path());
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(environment);
-        program.start(Program());
-        QVERIFY(program.waitForStarted());
+        QVERIFY(StartBuiltProgram(program, home.path()));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath("Tambrelix/Tambrelix")), 60000);
         QVERIFY(QFile::exists(home.filePath("Tambrelix/Preferences.txt")));
         QVERIFY(QDir(home.filePath("Tambrelix/Text")).exists());
@@ -118,12 +110,7 @@ private slots:
 
         const quint16 port = FreePort();
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_DATA_HOME", home.path());
-        environment.insert("QT_QPA_PLATFORM", QString("vnc:port=%1").arg(port));
-        program.setProcessEnvironment(environment);
-        program.start(Program());
-        QVERIFY(program.waitForStarted());
+        QVERIFY(StartBuiltProgram(program, home.path(), QString("vnc:port=%1").arg(port)));
         QTcpSocket display;
         QVERIFY(ConnectToDisplay(display, port));
         QVERIFY(!program.waitForFinished(1000)); // the box waits for the user

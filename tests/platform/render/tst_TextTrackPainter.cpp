@@ -39,17 +39,6 @@ QImage Compose(const TextTrackProperties &track, int pictureLayer = 0)
     return frame.Compose();
 }
 
-bool Near(const QRect &found, const QRect &expected)
-{
-    return std::abs(found.left() - expected.left()) <= 1 && std::abs(found.top() - expected.top()) <= 1
-        && std::abs(found.right() - expected.right()) <= 1 && std::abs(found.bottom() - expected.bottom()) <= 1;
-}
-
-QString Text(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
 }
 
 class TestTextTrackPainter : public QObject
@@ -83,7 +72,7 @@ private slots:
         const QRect plainGlyph = BoundsOf(Compose(track), kRed);
         QVERIFY(!plainGlyph.isEmpty());
         // Left-justified at the top of the box.
-        QVERIFY2(plainGlyph.left() < 64 && plainGlyph.top() < 46, qPrintable(Text(plainGlyph)));
+        QVERIFY2(plainGlyph.left() < 64 && plainGlyph.top() < 46, qPrintable(RectText(plainGlyph)));
         QVERIFY(plainGlyph.right() < 100);
 
         track.matrix = matrix;
@@ -95,12 +84,12 @@ private slots:
                 .toAlignedRect()
                 .adjusted(0, 0, -1, -1);
         const QRect glyph = BoundsOf(image, kRed);
-        QVERIFY2(Near(glyph, expectedGlyph), qPrintable(Text(glyph) + " expected " + Text(expectedGlyph)));
+        QVERIFY2(NearRect(glyph, expectedGlyph), qPrintable(RectText(glyph) + " expected " + RectText(expectedGlyph)));
 
         // The black box covers exactly the mapped box; the picture shows around it.
         const QRect box = BoundsOf(image, kBlack);
         const QRect expectedBox = TextTrackPainter::Bounds(track).toAlignedRect().adjusted(0, 0, -1, -1);
-        QVERIFY2(Near(box, expectedBox), qPrintable(Text(box) + " expected " + Text(expectedBox)));
+        QVERIFY2(NearRect(box, expectedBox), qPrintable(RectText(box) + " expected " + RectText(expectedBox)));
         QCOMPARE(image.pixelColor(expectedBox.left() - 2, expectedBox.top() - 2), kPicture);
         QCOMPARE(image.pixelColor(expectedBox.right() + 2, expectedBox.bottom() + 2), kPicture);
     }
@@ -222,6 +211,42 @@ private slots:
         QCOMPARE(frame.Compose().size(), QSize(80, 30));
     }
 
+    // A frame shown smaller keeps each track where it is on the picture,
+    // its box and its text shrunk alike; and a box is rendered at the size
+    // it shows, so a huge one shown small costs what shows.
+    void aScaledFrameShrinksThePictureAndTheTracksTogether()
+    {
+        MovieFrame frame;
+        frame.picture = QImage(200, 120, QImage::Format_RGB32);
+        frame.picture.fill(kPicture);
+        frame.textTracks = {RedOnBlack()};
+        const QRect glyph = BoundsOf(frame.Compose(), kRed);
+        const QImage half = frame.Compose(frame.Canvas(), 0.5);
+        QCOMPARE(half.size(), QSize(100, 60));
+        QCOMPARE(half.pixelColor(5, 55), kPicture);
+        QVERIFY2(NearRect(BoundsWhere(half, [](const QColor &c) { return c.lightness() < 20; }), QRect(30, 20, 40, 15)),
+                 qPrintable(RectText(BoundsWhere(half, [](const QColor &c) { return c.lightness() < 20; }))));
+        const QRect halfGlyph = BoundsWhere(half, [](const QColor &c) { return c.red() > 200 && c.green() < 60; });
+        const QRect expected(glyph.x() / 2, glyph.y() / 2, glyph.width() / 2, glyph.height() / 2);
+        QVERIFY2(NearRect(halfGlyph, expected), qPrintable(RectText(halfGlyph) + " for " + RectText(glyph)));
+
+        TextTrackProperties huge = RedOnBlack();
+        huge.width = 20000;
+        huge.height = 20000;
+        huge.background = {0, 0, 65535};
+        QImage target(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&target);
+        painter.scale(0.05, 0.05);
+        QCOMPARE(TextTrackPainter::Resolution(painter, huge), 0.05);
+        painter.resetTransform();
+        QCOMPARE(TextTrackPainter::Resolution(painter, huge), 1.0);
+        frame.textTracks = {huge};
+        const QImage small = frame.Compose(frame.Canvas(), 0.05);
+        QCOMPARE(small.size(), QSize(1003, 1002));
+        const QRect blue = BoundsOf(small, QColor(0, 0, 255));
+        QVERIFY2(NearRect(blue, QRect(3, 2, 1000, 1000)), qPrintable(RectText(blue)));
+    }
+
     // A box far larger than the picture (the editor takes sizes up to
     // 32767) shows in the picture exactly as a box that just covers it,
     // and only the part of it that reaches the frame is rendered.
@@ -251,7 +276,7 @@ private slots:
         QPainter painter(&target);
         const QRect part = TextTrackPainter::VisiblePart(painter, huge);
         QVERIFY2(part.contains(QRect(0, 0, 190, 100)) && part.width() <= 200 && part.height() <= 120,
-                 qPrintable(Text(part)));
+                 qPrintable(RectText(part)));
 
         // Mirrored, the text goes to the box's far end and the picture
         // shows the part of the box there: its background alone.
@@ -262,7 +287,7 @@ private slots:
         QCOMPARE(BoundsOf(flipped, kBlack), QRect(10, 20, 190, 100));
         const QRect farEnd = TextTrackPainter::VisiblePart(painter, huge);
         QVERIFY2(farEnd.right() == 19999 && farEnd.width() <= 200 && farEnd.height() <= 120,
-                 qPrintable(Text(farEnd)));
+                 qPrintable(RectText(farEnd)));
     }
 };
 

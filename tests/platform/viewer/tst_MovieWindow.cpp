@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 bool IsGreen(const QColor &c)
@@ -127,32 +129,28 @@ private slots:
         QCOMPARE(viewer.TakeFailures(), QStringList());
     }
 
-    // A 20000 x 20000 text box makes a screen larger than any window: the
-    // window shows what the screen holds, the picture as a box that just
-    // covers it shows it.
-    void aHugeTextBoxIsShownWithinTheScreen()
+    // A 20000 x 20000 text box makes the movie's screen far larger than any
+    // window: the window shows all of it, shrunk to fit the screen, the box
+    // as large against the picture as it is.
+    void aHugeTextBoxIsShownWholeWithinTheScreen()
     {
         Viewer viewer;
         viewer.OpenWithText(MovieFixtures::CopyFrom(VIEWER_FIXTURES, dir, "green.mov"), QString::fromUtf8("\u2588"));
         QStringList settings = RedOnBlue(2);
-        settings[20] = "150"; // from 10, 20 to the picture's corner
-        settings[21] = "100";
-        viewer.ApplyTextSettings(settings);
-        MovieWindow *window = viewer.FrontWindow();
-        const QImage covering = window->RenderedFrame();
-        QCOMPARE(covering.size(), QSize(160, 120));
-        QVERIFY(!BoundsOf(covering, Qt::red).isEmpty());
-
         settings[20] = "20000";
         settings[21] = "20000";
         viewer.ApplyTextSettings(settings);
+        MovieWindow *window = viewer.FrontWindow();
         const QImage huge = window->RenderedFrame();
         const QSize screen = window->screen()->availableGeometry().size();
-        QCOMPARE(huge.width(), screen.width());
-        QVERIFY(huge.height() > 120 && huge.height() < screen.height());
-        QCOMPARE(huge.copy(0, 0, 160, 120), covering);
+        const double scale = window->Scale();
+        QCOMPARE(huge.size(), QSize(std::lround(20010 * scale), std::lround(20020 * scale)));
+        QVERIFY(huge.height() < screen.height() && huge.width() < screen.width());
         QCOMPARE(window->findChild<MovieView *>("MovieView")->size(), huge.size());
-        QCOMPARE(window->sizeHint().height(), screen.height());
+        QVERIFY(window->sizeHint().height() <= screen.height());
+        const QRect blue = BoundsOf(huge, Qt::blue);
+        QVERIFY(qAbs(blue.left() - 10 * scale) <= 1 && qAbs(blue.top() - 20 * scale) <= 1);
+        QCOMPARE(blue.bottomRight(), QPoint(huge.width() - 1, huge.height() - 1));
         viewer.CloseSave();
         QCOMPARE(viewer.TakeFailures(), QStringList());
     }

@@ -1,0 +1,122 @@
+#include "tests/support/BuiltProgram.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Everything in a folder as it stands: each item's kind, size, time of last
+// change and content.
+QMap<QString, QString> Snapshot(const QString &folder)
+{
+    QMap<QString, QString> items;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QString state = QString("%1 %2 %3").arg(info.isDir() ? "folder" : "file").arg(info.size())
+                            .arg(info.lastModified().toMSecsSinceEpoch());
+        QFile file(info.filePath());
+        if (info.isFile() && file.open(QIODevice::ReadOnly))
+            state += " " + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+        items.insert(QDir(folder).relativeFilePath(info.filePath()), state);
+    }
+    return items;
+}
+
+// The process id that the data folder's lock names, 0 without a lock.
+qint64 LockHolder(const QString &folder)
+{
+    QFile lock(QDir(folder).filePath(".lock"));
+    if (!lock.open(QIODevice::ReadOnly))
+        return 0;
+    return lock.readLine().trimmed().toLongLong();
+}
+
+} // namespace
+
+// One program per data folder, with the built program started as a user
+// starts it, each start on the data home of its test.
+class TestOneProgram : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir home;
+
+    QString DataFolder() const { return home.filePath("Tambrelix"); }
+
+    // Starts the program and waits until it holds the data folder and has
+    // made its preset database.
+    bool StartFirst(QProcess &program)
+    {
+        return StartBuiltProgram(program, home.path()) && QTest::qWaitFor([&] {
+            return LockHolder(DataFolder()) == program.processId()
+                && QFile::exists(QDir(DataFolder()).filePath("Tambrelix"));
+        }, 60000);
+    }
+
+private slots:
+    void cleanup()
+    {
+        QDir(DataFolder()).removeRecursively();
+    }
+
+    // A second start brings the first one forward and ends without making
+    // or changing anything in the data folder.
+    void aSecondStartHandsOverAndLeavesTheDataAsItIs()
+    {
+        QProcess first;
+        QVERIFY(StartFirst(first));
+        QTest::qWait(1000); // the first one's opening has written what it writes
+        const QMap<QString, QString> before = Snapshot(DataFolder());
+        QVERIFY(before.contains("Preferences.txt") && before.contains(".lock"));
+
+        QProcess second;
+        QVERIFY(StartBuiltProgram(second, home.path()));
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(Snapshot(DataFolder()), before);
+        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(LockHolder(DataFolder()), first.processId());
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(60000));
+    }
+
+    // A program killed outright leaves its lock (and its socket) behind: the
+    // next start takes over both, and a start after it reaches it.
+    void aLockLeftByAKilledProgramDoesNotStopTheNextStart()
+    {
+        QProcess killed;
+        QVERIFY(StartFirst(killed));
+        const qint64 killedId = killed.processId();
+        killed.kill();
+        QVERIFY(killed.waitForFinished(60000));
+        QCOMPARE(LockHolder(DataFolder()), killedId);
+
+        QProcess next;
+        QVERIFY(StartBuiltProgram(next, home.path()));
+        QTRY_VERIFY_WITH_TIMEOUT(LockHolder(DataFolder()) == next.processId(), 60000);
+        QVERIFY(!next.waitForFinished(1000));
+
+        QProcess later;
+        QVERIFY(StartBuiltProgram(later, home.path()));
+        QVERIFY(later.waitForFinished(60000));
+        QCOMPARE(later.exitCode(), 0);
+        QCOMPARE(next.state(), QProcess::Running);
+
+        next.terminate();
+        QVERIFY(next.waitForFinished(60000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOneProgram)
+#include "tst_OneProgram.moc"
