@@ -18,14 +18,39 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <functional>
+
 using namespace MovieFixtures;
 
 namespace {
+
+// Shows every event of the application to a function, while it lives.
+class EventHook : public QObject
+{
+public:
+    explicit EventHook(std::function<void(QObject *, QEvent *)> seen) : seen(std::move(seen))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        seen(object, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *, QEvent *)> seen;
+};
 
 const QString kWatermark = QString::fromUtf8("\u00a9 Tambrelix batch");
 
@@ -123,6 +148,97 @@ private slots:
             for (int stream = 0; stream < media.size(); ++stream)
                 QCOMPARE(StreamMd5(path, stream), media[stream]);
         }
+        InstallScriptRunner(nullptr);
+    }
+
+    // What the user presses while the run lasts starts no run after it: keys
+    // and clicks on the real windows during the run (Space on and on, the
+    // batch button, the File menu's title, Escape), and a click that reached
+    // the main window while the run's window was open but is handled only
+    // once it has closed. Each movie ends with one text track.
+    void inputDuringTheRunStartsNoRunAfterIt()
+    {
+        ShellFixture shell;
+        RecordingMessageBox boxes;
+        Viewer viewer;
+        CompiledScriptRunner runner;
+        RegisterScripts(runner, viewer, [](Rgb16 start) { return start; });
+        InstallScriptRunner(&runner);
+        QVERIFY(TheApp().Event_Open());
+        Window1 window;
+        AttachSubsystems(window, *TheApp().myDB2);
+        window.Event_Open();
+        QVERIFY(PresetTable(*TheApp().myDB2).InsertNew("Logo", kWatermark, QDateTime::currentDateTime(), 12345));
+        QVERIFY(window.Press("UpdateButton1"));
+        window.Find<TabPanel>("TabPanel1")->SetValue(1);
+
+        QTemporaryDir dir;
+        QStringList movies;
+        QMimeData drag;
+        QList<QUrl> urls;
+        for (const char *name : {"one.mov", "two.mov", "three.mov"}) {
+            movies.append(Copy(dir, "h264_aac.mov"));
+            const QString renamed = dir.filePath(name);
+            QVERIFY(QFile::rename(movies.last(), renamed));
+            movies.last() = renamed;
+            urls.append(QUrl::fromLocalFile(renamed));
+        }
+        drag.setUrls(urls);
+        auto &list = *window.Find<QTreeWidget>("ListboxB1");
+        QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &enter);
+        QDropEvent drop(QPointF(30, 30), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &drop);
+        QCOMPARE(list.topLevelItemCount(), 3);
+        window.Find<QCheckBox>("CheckBoxB1")->setChecked(true);
+        QVERIFY(SelectRow(*window.Find<QComboBox>("PopupMenuB1"), 1));
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWindow &main = *window.windowHandle();
+        auto &batchButton = *window.Find<QPushButton>("SaveBevelB1");
+        QTRY_VERIFY_WITH_TIMEOUT(batchButton.isEnabled(), 2500);
+        const QPoint onButton = batchButton.mapTo(&window, batchButton.rect().center());
+        QMenuBar &menus = *window.menuBar();
+        const QPoint onFile = menus.mapTo(&window, menus.actionGeometry(menus.actions().first()).center());
+
+        // Counts the run's windows, and acts while the first one is open and
+        // as it closes.
+        int progressWindows = 0;
+        bool replayed = false;
+        EventHook hook([&](QObject *object, QEvent *event) {
+            if (object->objectName() != "BatchProgress" || !object->isWidgetType())
+                return;
+            if (event->type() == QEvent::Show) {
+                ++progressWindows;
+            } else if (event->type() == QEvent::Paint && !replayed && progressWindows == 1) {
+                replayed = true;
+                QWindow *front = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : &main;
+                for (int press = 0; press < 8; ++press)
+                    QTest::keyClick(front, Qt::Key_Space);
+                QTest::mouseClick(&main, Qt::LeftButton, {}, onButton);
+                QTest::mouseClick(&main, Qt::LeftButton, {}, onFile);
+                QTest::keyClick(QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : front,
+                                Qt::Key_Escape);
+            } else if (event->type() == QEvent::Close) {
+                // Waiting in the queue while the window closes.
+                for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    QCoreApplication::postEvent(
+                        &main, new QMouseEvent(type, onButton, main.mapToGlobal(onButton), Qt::LeftButton,
+                                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                               Qt::NoModifier));
+            }
+        });
+        QTest::mouseClick(&main, Qt::LeftButton, {}, onButton);
+        QVERIFY(replayed);
+        // Long enough for the batch list's timer to enable the button again.
+        QTest::qWait(1500);
+        QCOMPARE(progressWindows, 1);
+        for (const QString &movie : movies)
+            QCOMPARE(StreamCount(movie, "s"), 1);
+        QVERIFY(boxes.texts.isEmpty());
+        QVERIFY(!BatchReport::Opened());
+        window.hide();
         InstallScriptRunner(nullptr);
     }
 };
