@@ -27,6 +27,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 using namespace MovieFixtures;
 
@@ -63,6 +64,66 @@ QStringList Media(const QString &path)
     return media;
 }
 
+
+// The program's own assembly over a fresh data folder: the main window on
+// its "Save/Export" page with a preset listed, the compiled scripts and the
+// viewer. Message boxes are recorded, not shown.
+class Program
+{
+public:
+    Program()
+    {
+        RegisterScripts(runner, viewer, [](Rgb16 start) { return start; });
+        InstallScriptRunner(&runner);
+        if (!TheApp().Event_Open())
+            qFatal("the application did not open");
+        window = std::make_unique<Window1>();
+        AttachSubsystems(*window, *TheApp().myDB2);
+        window->Event_Open();
+        if (!PresetTable(*TheApp().myDB2).InsertNew("Logo", kWatermark, QDateTime::currentDateTime(), 12345)
+            || !window->Press("UpdateButton1"))
+            qFatal("no preset listed");
+        window->Find<TabPanel>("TabPanel1")->SetValue(1);
+    }
+
+    ~Program()
+    {
+        window.reset();
+        InstallScriptRunner(nullptr);
+    }
+
+    // Drops movie files on the batch list as a file manager does.
+    void Drop(const QStringList &paths)
+    {
+        QMimeData drag;
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        drag.setUrls(urls);
+        QWidget *target = List().viewport();
+        QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(30, 30), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+
+    // Checks every row and chooses the preset.
+    void Choose()
+    {
+        window->Find<QCheckBox>("CheckBoxB1")->setChecked(true);
+        SelectRow(*window->Find<QComboBox>("PopupMenuB1"), 1);
+    }
+
+    QTreeWidget &List() { return *window->Find<QTreeWidget>("ListboxB1"); }
+    QPushButton &BatchButton() { return *window->Find<QPushButton>("SaveBevelB1"); }
+
+    ShellFixture shell;
+    RecordingMessageBox boxes;
+    Viewer viewer;
+    CompiledScriptRunner runner;
+    std::unique_ptr<Window1> window;
+};
+
 } // namespace
 
 // The whole road of a batch run through the program's own assembly: the real
@@ -77,22 +138,7 @@ private slots:
 
     void stampsTheCheckedMoviesAndNamesThoseItCannot()
     {
-        ShellFixture shell;
-        RecordingMessageBox boxes;
-        Viewer viewer;
-        CompiledScriptRunner runner;
-        RegisterScripts(runner, viewer, [](Rgb16 start) { return start; });
-        InstallScriptRunner(&runner);
-        QVERIFY(TheApp().Event_Open());
-        Window1 window;
-        AttachSubsystems(window, *TheApp().myDB2);
-        window.Event_Open();
-
-        // A preset, listed and chosen for the batch.
-        QVERIFY(PresetTable(*TheApp().myDB2).InsertNew("Logo", kWatermark, QDateTime::currentDateTime(), 12345));
-        QVERIFY(window.Press("UpdateButton1"));
-        window.Find<TabPanel>("TabPanel1")->SetValue(1);
-
+        Program program;
         // Movies dropped on the list: two it stamps in place, a DV stream,
         // which cannot hold a text track, and a fragmented movie, which
         // cannot be changed in place.
@@ -105,25 +151,16 @@ private slots:
         const QByteArray dvBytes = ReadAll(dv);
         const QString fragmented = Copy(dir, "fragmented.mp4");
         const QByteArray fragmentedBytes = ReadAll(fragmented);
-        QMimeData drag;
-        drag.setUrls({QUrl::fromLocalFile(mov), QUrl::fromLocalFile(dv), QUrl::fromLocalFile(mp4),
-                      QUrl::fromLocalFile(fragmented)});
-        auto &list = *window.Find<QTreeWidget>("ListboxB1");
-        QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &enter);
-        QDropEvent drop(QPointF(30, 30), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &drop);
-        QCOMPARE(list.topLevelItemCount(), 4);
+        program.Drop({mov, dv, mp4, fragmented});
+        QCOMPARE(program.List().topLevelItemCount(), 4);
 
-        window.Find<QCheckBox>("CheckBoxB1")->setChecked(true);
-        QVERIFY(SelectRow(*window.Find<QComboBox>("PopupMenuB1"), 1));
-        auto &batchButton = *window.Find<QPushButton>("SaveBevelB1");
-        QTRY_VERIFY_WITH_TIMEOUT(batchButton.isEnabled(), 2500);
-        batchButton.click();
+        program.Choose();
+        QTRY_VERIFY_WITH_TIMEOUT(program.BatchButton().isEnabled(), 2500);
+        program.BatchButton().click();
 
         // One report, after the last movie, naming those two alone; they are
         // byte for byte as they were.
-        QVERIFY(boxes.texts.isEmpty());
+        QVERIFY(program.boxes.texts.isEmpty());
         BatchReport *report = BatchReport::Opened();
         QVERIFY(report);
         QCOMPARE(report->SummaryText->text(), "2 of 4 movies could not be watermarked. Each was left as it was.");
@@ -135,7 +172,7 @@ private slots:
         report->OKButton->click();
         QCOMPARE(ReadAll(dv), dvBytes);
         QCOMPARE(ReadAll(fragmented), fragmentedBytes);
-        QCOMPARE(viewer.WindowCount(), 0);
+        QCOMPARE(program.viewer.WindowCount(), 0);
 
         // The others end with a text track holding the preset's text, read by
         // ffprobe, and every packet of their own streams as it was.
@@ -148,7 +185,6 @@ private slots:
             for (int stream = 0; stream < media.size(); ++stream)
                 QCOMPARE(StreamMd5(path, stream), media[stream]);
         }
-        InstallScriptRunner(nullptr);
     }
 
     // What the user presses while the run lasts starts no run after it: keys
@@ -158,45 +194,23 @@ private slots:
     // once it has closed. Each movie ends with one text track.
     void inputDuringTheRunStartsNoRunAfterIt()
     {
-        ShellFixture shell;
-        RecordingMessageBox boxes;
-        Viewer viewer;
-        CompiledScriptRunner runner;
-        RegisterScripts(runner, viewer, [](Rgb16 start) { return start; });
-        InstallScriptRunner(&runner);
-        QVERIFY(TheApp().Event_Open());
-        Window1 window;
-        AttachSubsystems(window, *TheApp().myDB2);
-        window.Event_Open();
-        QVERIFY(PresetTable(*TheApp().myDB2).InsertNew("Logo", kWatermark, QDateTime::currentDateTime(), 12345));
-        QVERIFY(window.Press("UpdateButton1"));
-        window.Find<TabPanel>("TabPanel1")->SetValue(1);
-
+        Program program;
         QTemporaryDir dir;
         QStringList movies;
-        QMimeData drag;
-        QList<QUrl> urls;
         for (const char *name : {"one.mov", "two.mov", "three.mov"}) {
-            movies.append(Copy(dir, "h264_aac.mov"));
             const QString renamed = dir.filePath(name);
-            QVERIFY(QFile::rename(movies.last(), renamed));
-            movies.last() = renamed;
-            urls.append(QUrl::fromLocalFile(renamed));
+            QVERIFY(QFile::rename(Copy(dir, "h264_aac.mov"), renamed));
+            movies.append(renamed);
         }
-        drag.setUrls(urls);
-        auto &list = *window.Find<QTreeWidget>("ListboxB1");
-        QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &enter);
-        QDropEvent drop(QPointF(30, 30), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &drop);
-        QCOMPARE(list.topLevelItemCount(), 3);
-        window.Find<QCheckBox>("CheckBoxB1")->setChecked(true);
-        QVERIFY(SelectRow(*window.Find<QComboBox>("PopupMenuB1"), 1));
+        program.Drop(movies);
+        QCOMPARE(program.List().topLevelItemCount(), 3);
+        program.Choose();
 
+        Window1 &window = *program.window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWindow &main = *window.windowHandle();
-        auto &batchButton = *window.Find<QPushButton>("SaveBevelB1");
+        QPushButton &batchButton = program.BatchButton();
         QTRY_VERIFY_WITH_TIMEOUT(batchButton.isEnabled(), 2500);
         const QPoint onButton = batchButton.mapTo(&window, batchButton.rect().center());
         QMenuBar &menus = *window.menuBar();
@@ -236,10 +250,8 @@ private slots:
         QCOMPARE(progressWindows, 1);
         for (const QString &movie : movies)
             QCOMPARE(StreamCount(movie, "s"), 1);
-        QVERIFY(boxes.texts.isEmpty());
+        QVERIFY(program.boxes.texts.isEmpty());
         QVERIFY(!BatchReport::Opened());
-        window.hide();
-        InstallScriptRunner(nullptr);
     }
 };
 
