@@ -15,10 +15,10 @@ RunInputGate::RunInputGate()
 
 RunInputGate::~RunInputGate()
 {
-    // What the window system delivered meanwhile comes here first.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    // What the window system delivered meanwhile, and what waits in the
+    // queue, comes here first.
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
