@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 namespace {
@@ -21,6 +22,29 @@ const ControlRecord Members[] = {
 };
 
 QPointer<BatchReport> opened;
+
+// Rows as high as their text needs once it wraps within its column; the
+// list alone would give every row one line.
+class WrappingDelegate : public QStyledItemDelegate
+{
+public:
+    explicit WrappingDelegate(QTreeView &list) : QStyledItemDelegate(&list), list(list)
+    {
+        connect(list.header(), &QHeaderView::sectionResized, &list, [&list] { list.doItemsLayout(); });
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem within = option;
+        // The style wraps only within a valid rectangle; its height plays no part.
+        within.rect = QRect(0, 0, list.header()->sectionSize(index.column()), 1);
+        within.features |= QStyleOptionViewItem::WrapText;
+        return QStyledItemDelegate::sizeHint(within, index);
+    }
+
+private:
+    QTreeView &list;
+};
 
 } // namespace
 
@@ -56,20 +80,22 @@ BatchReport::BatchReport(QWidget &mainWindow, const QList<UnstampedMovie> &movie
     BindControl(content, OKButton, "OKButton");
 
     SummaryText->setText(UnstampedMoviesSummary(int(movies.size()), count));
-    // Paths are cut in their middle; a reason is shown whole, the list
-    // scrolling sideways to it when it is long.
+    // Paths are cut in their middle; a reason wraps within the list's
+    // width, so that it reads whole without scrolling sideways.
     MovieList->setTextElideMode(Qt::ElideMiddle);
-    MovieList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    MovieList->header()->setStretchLastSection(false);
+    MovieList->setWordWrap(true);
+    MovieList->setItemDelegate(new WrappingDelegate(*MovieList));
+    MovieList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MovieList->header()->setStretchLastSection(true);
     MovieList->setColumnWidth(MovieColumn, 260);
     for (const auto &[path, reasons] : movies) {
         auto *row = new QTreeWidgetItem(MovieList, {path, reasons.join(QLatin1Char(' '))});
         row->setToolTip(MovieColumn, path);
         row->setToolTip(ReasonColumn, reasons.join(QLatin1Char('\n')));
+        // The path stays on one line, in the row's first line.
+        row->setTextAlignment(MovieColumn, Qt::AlignLeft | Qt::AlignTop);
+        row->setTextAlignment(ReasonColumn, Qt::AlignLeft | Qt::AlignTop);
     }
-    MovieList->resizeColumnToContents(ReasonColumn);
-    MovieList->setColumnWidth(ReasonColumn, std::max(MovieList->columnWidth(ReasonColumn),
-                                                     MovieList->viewport()->width() - MovieList->columnWidth(MovieColumn)));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QWidget::close);
 }

@@ -3,6 +3,7 @@
 #include "batch/BatchList.h"
 #include "batch/BatchProgress.h"
 #include "batch/BatchReport.h"
+#include "batch/RunInputGate.h"
 #include "mainwindow/Window1.h"
 #include "player/ScriptItems.h"
 #include "player/ScriptReplies.h"
@@ -19,6 +20,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -56,6 +58,12 @@ private:
     QList<QPointer<QTimer>> paused;
 };
 
+// Why a listed movie was not stamped when its file is gone.
+QString GoneMovieReason(const QString &path)
+{
+    return QStringLiteral("\"%1\" cannot be watermarked: it is no longer there.").arg(QFileInfo(path).fileName());
+}
+
 } // namespace
 
 BatchRun::BatchRun(Window1 &window) : QObject(&window), window(window)
@@ -72,17 +80,18 @@ void BatchRun::SaveBevelB1_Action()
     // The run holds the program as if it kept the event loop to itself: no
     // timer of the main window ticks until it ends.
     const PausedTimers paused({window.TimerA1, window.TimerA2, window.TimerB1});
+    // Nor does what the user presses meanwhile act, then or afterwards.
+    std::optional<RunInputGate> gate(std::in_place);
     // What the player reported before this run is not this run's to tell.
     ScriptFailures();
 
     const QTreeWidget &list = *window.ListboxB1;
-    const auto stampable = [&](const QTreeWidgetItem &row) {
-        const QString path = RowPath(row);
-        return !path.isEmpty() && QFileInfo::exists(path) && RowChecked(row);
-    };
+    // Every checked movie is the run's to stamp; one renamed or deleted
+    // since it was listed is named in the report with the others.
+    const auto listed = [](const QTreeWidgetItem &row) { return !RowPath(row).isEmpty() && RowChecked(row); };
     int count = 0;
     for (int index = 0; index < list.topLevelItemCount(); ++index)
-        count += stampable(*list.topLevelItem(index));
+        count += listed(*list.topLevelItem(index));
 
     QList<UnstampedMovie> failures;
     int turns = 0;
@@ -90,10 +99,15 @@ void BatchRun::SaveBevelB1_Action()
     BatchProgress *progress = count > 0 ? new BatchProgress(window) : nullptr;
     for (int index = 0; progress && index < list.topLevelItemCount(); ++index) {
         const QTreeWidgetItem &row = *list.topLevelItem(index);
-        if (!stampable(row))
+        if (!listed(row))
             continue;
         const QString path = RowPath(row);
-        progress->ShowMovie(++turns, std::max(count, turns), path);
+        ++turns;
+        if (!QFileInfo::exists(path)) {
+            failures.append({path, {GoneMovieReason(path)}});
+            continue;
+        }
+        progress->ShowMovie(turns, std::max(count, turns), path);
         Stamp(path);
         const QStringList reasons = ScriptFailures();
         if (!reasons.isEmpty())
@@ -102,6 +116,7 @@ void BatchRun::SaveBevelB1_Action()
     QTCloseAll({});
     if (progress)
         progress->Finish();
+    gate.reset();
     if (!failures.isEmpty())
         BatchReport::Show(window, failures, turns);
 }

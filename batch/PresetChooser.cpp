@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 
@@ -45,6 +46,7 @@ void PresetChooser::PopupMenuB1_Change()
         return;
     if (chosen == 0) {
         ShowNoPreset();
+        shownRow = 0;
         return;
     }
     QTreeWidget &presets = *window.ListboxA1;
@@ -56,47 +58,62 @@ void PresetChooser::PopupMenuB1_Change()
         PresetTable(database).RowsWithKey(listRow->text(DateCell), listRow->text(TimeCell));
     if (!found) {
         DisplayDatabaseError(database, false);
+        // The editor still holds what the chooser named before, which is
+        // what a batch run would stamp.
+        ShowRowWithoutHandler(shownRow);
         return;
-    }
-    // Presets made in the same second share their key; the list row's ID picks
-    // its own record among them.
-    const QStringList *record = PresetTable::RowWithId(*found, listRow->text(IdCell));
-    if (record == nullptr) {
-        // Gone from the table since the list was filled: nothing to sum up. The
-        // preset list's own load below tells the user.
-        ShowNoPreset();
-    } else {
-        auto field = [&](Style style) { return StoredStyle(*found, *record, style); };
-        using enum Style;
-
-        const QString text = (*record)[found->ColumnIndex(QStringLiteral("Txt"))];
-        window.TextFieldB0->setText(text);
-        window.TextFieldB0->setToolTip(text);
-        window.TextFieldB1->setText(YesNo(field(TRKeyed)));
-        window.TextFieldB2->setText(YesNo(field(TXShadow)));
-        window.TextFieldB3->setText(YesNo(field(TRFlipH)));
-        window.TextFieldB4->setText(YesNo(field(TRFlipV)));
-        QString rotation = QStringLiteral("No");
-        if (field(TRRotateL) == QLatin1String("1"))
-            rotation = QStringLiteral("Left");
-        else if (field(TRRotateR) == QLatin1String("1"))
-            rotation = QStringLiteral("Right");
-        else if (field(TRRotateA1) == QLatin1String("1"))
-            rotation = field(TRRotateA2) + QStringLiteral(" degrees");
-        window.TextFieldB5->setText(rotation);
-        SetSwatch(*window.CanvasColorB11, field(Col16B1), field(Col16B2), field(Col16B3));
-        SetSwatch(*window.CanvasColorB12, field(Col16C1), field(Col16C2), field(Col16C3));
-        window.TextFieldB21->setText(field(TRDim1) + QStringLiteral(" x ") + field(TRDim2));
-        window.TextFieldB22->setText(QStringLiteral("(") + field(TXPos1) + QStringLiteral(",") + field(TXPos2)
-                                     + QStringLiteral(")"));
-        window.TextFieldB23->setText(field(TXSize));
-        window.TextFieldB24->setText(AlignmentName(field(TXAlign)));
     }
 
     // Clearing first reloads the editor even when that row was selected
     // already, so unsaved edits give way to the stored preset.
     SelectRow(presets, -1);
     SelectRow(presets, chosen - 1);
+    if (SelectedRow(presets) != chosen - 1) {
+        // The load failed and told the user; the editor is reset, so the
+        // chooser names no preset either.
+        ShowNoPreset();
+        ShowRowWithoutHandler(0);
+        return;
+    }
+    shownRow = chosen;
+
+    // Presets made in the same second share their key; the list row's ID
+    // picks its own record among them (the load found it, too).
+    const QStringList *record = PresetTable::RowWithId(*found, listRow->text(IdCell));
+    if (record == nullptr)
+        return;
+    auto field = [&](Style style) { return StoredStyle(*found, *record, style); };
+    using enum Style;
+
+    const QString text = (*record)[found->ColumnIndex(QStringLiteral("Txt"))];
+    window.TextFieldB0->setText(text);
+    window.TextFieldB0->setToolTip(text);
+    window.TextFieldB1->setText(YesNo(field(TRKeyed)));
+    window.TextFieldB2->setText(YesNo(field(TXShadow)));
+    window.TextFieldB3->setText(YesNo(field(TRFlipH)));
+    window.TextFieldB4->setText(YesNo(field(TRFlipV)));
+    QString rotation = QStringLiteral("No");
+    if (field(TRRotateL) == QLatin1String("1"))
+        rotation = QStringLiteral("Left");
+    else if (field(TRRotateR) == QLatin1String("1"))
+        rotation = QStringLiteral("Right");
+    else if (field(TRRotateA1) == QLatin1String("1"))
+        rotation = field(TRRotateA2) + QStringLiteral(" degrees");
+    window.TextFieldB5->setText(rotation);
+    SetSwatch(*window.CanvasColorB11, field(Col16B1), field(Col16B2), field(Col16B3));
+    SetSwatch(*window.CanvasColorB12, field(Col16C1), field(Col16C2), field(Col16C3));
+    window.TextFieldB21->setText(field(TRDim1) + QStringLiteral(" x ") + field(TRDim2));
+    window.TextFieldB22->setText(QStringLiteral("(") + field(TXPos1) + QStringLiteral(",") + field(TXPos2)
+                                 + QStringLiteral(")"));
+    window.TextFieldB23->setText(field(TXSize));
+    window.TextFieldB24->setText(AlignmentName(field(TXAlign)));
+}
+
+void PresetChooser::ShowRowWithoutHandler(int row)
+{
+    const QSignalBlocker blocker(window.PopupMenuB1);
+    window.PopupMenuB1->setCurrentIndex(row < window.PopupMenuB1->count() ? row : 0);
+    shownRow = window.PopupMenuB1->currentIndex();
 }
 
 void PresetChooser::ShowNoPreset()

@@ -22,8 +22,12 @@ public:
 
 private:
     void ShowNoPreset();
+    // Puts the chooser on a row without loading it again.
+    void ShowRowWithoutHandler(int row);
     void SetSwatch(Canvas &swatch, const QString &red, const QString &green, const QString &blue);
 
     Window1 &window;
     Database &database;
+    // The row whose preset the chooser last loaded into the editor.
+    int shownRow = 0;
 };

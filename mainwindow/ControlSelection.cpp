@@ -15,14 +15,10 @@ bool SelectRow(QComboBox &popup, int row)
     return true;
 }
 
-bool SelectRow(QTreeWidget &list, int row)
+namespace {
+
+void SetSelection(QTreeWidget &list, int row)
 {
-    if (row < -1 || row >= list.topLevelItemCount())
-        return false;
-    if (SelectedRow(list) == row) {
-        emit list.itemSelectionChanged();
-        return true;
-    }
     QItemSelectionModel &selection = *list.selectionModel();
     if (row < 0) {
         selection.clearSelection();
@@ -32,6 +28,31 @@ bool SelectRow(QTreeWidget &list, int row)
         const QModelIndex index = list.model()->index(row, 0);
         selection.setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
+}
+
+} // namespace
+
+bool SelectRow(QTreeWidget &list, int row)
+{
+    if (row < -1 || row >= list.topLevelItemCount())
+        return false;
+    if (SelectedRow(list) == row) {
+        emit list.itemSelectionChanged();
+        return true;
+    }
+    SetSelection(list, row);
+    return true;
+}
+
+bool SelectRowWithoutHandler(QTreeWidget &list, int row)
+{
+    if (row < -1 || row >= list.topLevelItemCount())
+        return false;
+    {
+        const QSignalBlocker blocker(list);
+        SetSelection(list, row);
+    }
+    list.viewport()->update();
     return true;
 }
 

@@ -18,6 +18,10 @@ bool SelectRow(QComboBox &popup, int row);
 // Selects a row of a list box; -1 selects no row. As above for other rows.
 bool SelectRow(QTreeWidget &list, int row);
 
+// Moves a list box's selection back where it belongs without running the
+// change handler: for code that undoes a change the handler could not carry.
+bool SelectRowWithoutHandler(QTreeWidget &list, int row);
+
 // The selected row of a list box, -1 when none is.
 int SelectedRow(const QTreeWidget &list);
 

@@ -100,7 +100,7 @@ const ControlRecord Members[] = {
      "Click to add the selected watermark track to the preview movie", 12, Disabled},
     {ControlKind::CheckBox, "CheckBoxA1", OnPage1, 475, 40, 80, 22, "Edit", "Click to edit the selected watermark profile", 11, Disabled},
     {ControlKind::CheckBox, "CheckBoxA2", OnPage1, 610, 142, 100, 22, "Set last", "Click to set the last movie as Preview", 11, Disabled},
-    {ControlKind::Label, "StaticTextA10", OnPage1, 250, 210, 140, 22, "Track transparency: ", "", 11},
+    {ControlKind::Label, "StaticTextA10", "GroupBoxA1", 250, 210, 140, 22, "Track transparency: ", "", 11},
     {ControlKind::TextField, "TextFieldA1", OnPage1, 285, 70, 295, 22, "", "", 12, Disabled},
 
     // Page "Save/Export"

@@ -74,9 +74,7 @@ void PresetList::ListboxA1_Change()
     const QTreeWidget &list = *window.ListboxA1;
     const int selected = SelectedRow(list);
     if (selected < 0 || list.topLevelItemCount() == 0) {
-        window.ApplyButtonA1->setEnabled(false);
-        window.SaveButtonA1->setEnabled(false);
-        NoSelection();
+        ResetEditor();
         return;
     }
 
@@ -84,6 +82,7 @@ void PresetList::ListboxA1_Change()
     const std::optional<RecordSet> found = PresetTable(database).RowsWithKey(row.text(DateCell), row.text(TimeCell));
     if (!found) {
         DisplayDatabaseError(database, false);
+        SelectLoadedRow();
         return;
     }
     // Presets made in the same second share their key: the list row's own ID
@@ -92,6 +91,7 @@ void PresetList::ListboxA1_Change()
     if (record == nullptr) {
         // The preset was removed since the list was filled.
         MsgBox(PresetNotFoundMessage());
+        SelectLoadedRow();
         return;
     }
     auto field = [&](const char *column) { return (*record)[found->ColumnIndex(QString::fromLatin1(column))]; };
@@ -115,6 +115,27 @@ void PresetList::ListboxA1_Change()
 
     window.ApplyButtonA1->setEnabled(true);
     window.SaveButtonA1->setEnabled(true);
+}
+
+void PresetList::ResetEditor()
+{
+    window.ApplyButtonA1->setEnabled(false);
+    window.SaveButtonA1->setEnabled(false);
+    NoSelection();
+}
+
+void PresetList::SelectLoadedRow()
+{
+    QTreeWidget &list = *window.ListboxA1;
+    int loadedRow = -1;
+    for (int row = 0; !loadedId.isEmpty() && row < list.topLevelItemCount(); ++row) {
+        if (list.topLevelItem(row)->text(IdCell) == loadedId)
+            loadedRow = row;
+    }
+    // The editor holds that preset already: no second load.
+    SelectRowWithoutHandler(list, loadedRow);
+    if (loadedId.isEmpty())
+        ResetEditor();
 }
 
 void PresetList::NoSelection()

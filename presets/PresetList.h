@@ -38,6 +38,13 @@ public:
     QString LoadedId() const { return loadedId; }
 
 private:
+    // Disables Apply and Save and resets the editor: no preset is loaded.
+    void ResetEditor();
+    // After a load that failed, the selection goes back to the preset that
+    // the editor still holds, so that what the list names is what Save,
+    // Edit and Delete act on; with none loaded, no row stays selected.
+    void SelectLoadedRow();
+
     // Writes one stored style value into the editor as its load rule says.
     void LoadSetting(const StyleSetting &setting, const QString &value);
 

@@ -193,6 +193,9 @@ void Preview::CloseButtonA1_Action()
 void Preview::TimerA1_Action()
 {
     const bool previewExists = QFileInfo::exists(PreviewFile());
+    // A preview deleted underneath leaves no size to show.
+    if (!previewExists && window.OpenFieldA1->text() == QLatin1String("1"))
+        Disarm();
     window.CheckBoxA2->setEnabled(previewExists);
     window.SetButtonA1->setEnabled(previewExists && !window.TimeField1->text().isEmpty()
                                    && !window.AddressField1->text().isEmpty()

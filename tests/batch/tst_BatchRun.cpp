@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -133,6 +134,64 @@ private slots:
         // The list stays as it was.
         QCOMPARE(f.Batch().topLevelItemCount(), 4);
         QVERIFY(RowChecked(f.Row(0)) && RowChecked(f.Row(3)) && !RowChecked(f.Row(2)));
+        // The checked movie that is gone is named once the run is over.
+        QCOMPARE(Report(), QStringList({"1 of 3 movies could not be watermarked. It was left as it was.",
+                                        gone + " | \"gone.mov\" cannot be watermarked: it is no longer there."}));
+        CloseReport();
+    }
+
+    // Movies renamed or deleted since they were listed count among the
+    // movies of the run and are named in its report with the others.
+    void goneMoviesAreNamedWithTheFailures()
+    {
+        RunFixture f;
+        QStringList rows;
+        for (int row = 0; row < 7; ++row)
+            rows.append(f.Movie("h264_aac.mov", QString("movie %1.mov").arg(row)));
+        rows.append(f.Movie("clip.3gp")); // not checked, and gone: not the run's
+        f.Drop(rows);
+        f.Box("CheckBoxB1").setChecked(true);
+        f.Check(7, false);
+        QVERIFY(QFile::rename(rows[2], rows[2] + ".old"));
+        QVERIFY(QFile::remove(rows[5]));
+        QVERIFY(QFile::remove(rows[7]));
+        f.runner.QueueFailure(N::QTCloseSave, "");
+        f.runner.QueueFailure(N::QTCloseSave, "\"movie 1.mov\" cannot be saved: it is read-only.");
+        f.runner.QueueFailure(N::QTCloseSave, "");
+        f.runner.QueueFailure(N::QTCloseSave, "\"movie 4.mov\" cannot be saved: the disk is full.");
+        f.Run();
+        QCOMPARE(Log(f.runner).count("QTCloseSave"), 5);
+        QCOMPARE(Report(), QStringList({"4 of 7 movies could not be watermarked. Each was left as it was.",
+                                        rows[1] + " | \"movie 1.mov\" cannot be saved: it is read-only.",
+                                        rows[2] + " | \"movie 2.mov\" cannot be watermarked: it is no longer there.",
+                                        rows[4] + " | \"movie 4.mov\" cannot be saved: the disk is full.",
+                                        rows[5] + " | \"movie 5.mov\" cannot be watermarked: it is no longer there."}));
+        CloseReport();
+    }
+
+    // A long reason wraps within the list: it reads whole without scrolling
+    // sideways.
+    void aLongReasonReadsWhole()
+    {
+        RunFixture f;
+        f.Drop({f.Movie("h264_aac.mov", "a movie with a rather long name of its own.mov")});
+        f.Check(0);
+        const QString reason = "\"a movie with a rather long name of its own.mov\" cannot be given a text track: it "
+                               "is a fragmented movie, which cannot be changed in place.";
+        f.runner.QueueFailure(N::QTCloseSave, reason);
+        f.Run();
+        BatchReport *report = BatchReport::Opened();
+        QVERIFY(report);
+        QVERIFY(QTest::qWaitForWindowExposed(report));
+        QTreeWidget &list = *report->MovieList;
+        QVERIFY2(list.header()->length() <= list.viewport()->width(),
+                 qPrintable(QString("%1 > %2").arg(list.header()->length()).arg(list.viewport()->width())));
+        const QRect row = list.visualItemRect(list.topLevelItem(0));
+        const int width = list.header()->sectionSize(1) - 8;
+        const QRect needed = list.fontMetrics().boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, reason);
+        QVERIFY2(needed.height() > list.fontMetrics().height(), "the reason fits one line: nothing shown");
+        QVERIFY2(row.height() >= needed.height(), qPrintable(QString("%1 < %2").arg(row.height()).arg(needed.height())));
+        CloseReport();
     }
 
     void nothingToStampRunsOnlyTheLastCloseAll()

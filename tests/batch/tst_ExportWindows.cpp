@@ -8,6 +8,7 @@
 #include "tests/support/RecordingMessageBox.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QPointer>
@@ -268,8 +270,10 @@ private slots:
         });
         QVERIFY(ConvertMovieToFile(QStringLiteral(EXPORT_FIXTURES "/cut.mov"), QSize(320, 240), dir.filePath("My Movie")));
         QCOMPARE(Files(dir.path()), QStringList({"My Movie.mp4"}));
-        QCOMPARE(messages.texts, QStringList({"The media of \"cut.mov\" ended at 1.5 s of 3 s.  The exported movie holds "
-                                              "those 1.5 s only."}));
+        QCOMPARE(messages.texts.size(), 1);
+        const QRegularExpression told("^The media of \"cut\\.mov\" ended at 1\\.5 s of 3 s\\.  The exported movie holds "
+                                      "1\\.\\d s of video and 1\\.\\d s of sound\\.$");
+        QVERIFY2(told.match(messages.texts[0]).hasMatch(), qPrintable(messages.texts[0]));
     }
 
     void timeLeft_data()

@@ -158,6 +158,10 @@ private slots:
         QVERIFY(SelectRow(f.Popup("PopupMenuB1"), 1));
         QCOMPARE(SummaryText(f), "||||||||");
         QCOMPARE(f.boxes.texts, QStringList{PresetNotFoundMessage()});
+        // Nothing is loaded, so the chooser names nothing a run would stamp.
+        QCOMPARE(f.Popup("PopupMenuB1").currentIndex(), 0);
+        QCOMPARE(SelectedRow(f.List()), -1);
+        QCOMPARE(f.Text("TextFieldA1"), "");
     }
 
     void failedSelectShowsTheDatabaseErrorAndChangesNothing()
@@ -174,6 +178,9 @@ private slots:
         QCOMPARE(f.Summary("TextFieldB1"), "Yes");
         QCOMPARE(f.Text("TextFieldB0"), "Kept text");
         QCOMPARE(SelectedRow(f.List()), 0);
+        // The chooser goes back to the preset that the editor still holds.
+        QCOMPARE(f.Popup("PopupMenuB1").currentIndex(), 1);
+        QCOMPARE(f.Text("TextFieldA1"), "Kept text");
     }
 };
 

@@ -194,8 +194,8 @@ private slots:
             "Drag and drop a sample movie file (3GP, 3GP2, DV, M4V, MOV, MP4) as Preview", 0, true, true);
         row("CheckBoxA2", "QCheckBox", {610, 142, 100, 22}, 1, "Set last", "Click to set the last movie as Preview", 11, false, true);
         row("GroupBoxA1", "QGroupBox", {220, 180, 520, 365}, 1, "Settings", "", 12, false, true);
-        row("StaticTextA10", "QLabel", {250, 210, 140, 22}, 1, "Track transparency: ", "", 11, true, true);
         // Inside "Settings", disabled with the box
+        row("StaticTextA10", "QLabel", {250, 210, 140, 22}, 1, "Track transparency: ", "", 11, false, true);
         row("ValueFieldA1", "QLineEdit", {410, 210, 46, 22}, 1, "0", "", 12, false, true);
         row("UpDownArrows1", "UpDownArrows", {460, 209, 13, 23}, 1, "", "", 0, false, true);
         row("CheckBoxA3", "QCheckBox", {565, 210, 120, 22}, 1, "Keyed", "", 11, false, true);
@@ -355,16 +355,17 @@ private slots:
         auto *transparency = window.Find<QWidget>(QStringLiteral("ValueFieldA1"));
         auto *mode = window.Find<QWidget>(QStringLiteral("PopupMenuA2"));
         auto *label = window.Find<QWidget>(QStringLiteral("StaticTextA10"));
+        // The label greys out with its field and the rest of the group.
         QVERIFY(!transparency->isEnabled());
-        QVERIFY(label->isEnabled());
+        QVERIFY(!label->isEnabled());
 
         mode->setEnabled(false);
         box->setEnabled(true);
-        QVERIFY(transparency->isEnabled());
+        QVERIFY(transparency->isEnabled() && label->isEnabled());
         QVERIFY(!mode->isEnabled()); // its own flag holds
         box->setEnabled(false);
         QVERIFY(!transparency->isEnabled());
-        QVERIFY(label->isEnabled());
+        QVERIFY(!label->isEnabled());
     }
 
     void popupMenuRows()

@@ -480,6 +480,60 @@ private slots:
         QVERIFY(QFileInfo::exists(text.path()));
     }
 
+    // While another connection holds the database, a click on a preset
+    // fails to load it; the list goes back to the preset the editor holds
+    // (or to none), so that "-" asks about and deletes one and the same.
+    void deleteAfterALoadBlockedByAnotherConnection_data()
+    {
+        QTest::addColumn<int>("loaded");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("Alpha loaded") << 0 << "Delete \"Alpha\"?" << QStringList{"Beta", "Gamma"};
+        QTest::newRow("none loaded") << -1 << "" << QStringList{"Alpha", "Beta", "Gamma"};
+    }
+
+    void deleteAfterALoadBlockedByAnotherConnection()
+    {
+        QFETCH(int, loaded);
+        QFETCH(QString, question);
+        QFETCH(QStringList, left);
+        PresetFixture f;
+        RecordingCautionDialog caution;
+        caution.answerYes = true;
+        f.Add("Alpha", "d1", "t1", {{"TXSize", "31"}}, "alpha text");
+        f.Add("Beta", "d2", "t2", {{"TXSize", "32"}}, "beta text");
+        f.Add("Gamma", "d3", "t3", {{"TXSize", "33"}}, "gamma text");
+        QVERIFY(f.window->Press("UpdateButton1"));
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QTreeWidget &list = f.List();
+        const auto click = [&](int row) {
+            const QRect place = list.visualItemRect(list.topLevelItem(row));
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, place.center());
+        };
+        if (loaded >= 0)
+            click(loaded);
+        QCOMPARE(SelectedRow(list), loaded);
+
+        Database other;
+        other.SetEncryptionKey(PresetDatabaseKey());
+        other.SetDatabaseFile(f.shell.DataItem("Tambrelix"));
+        QVERIFY(other.Connect());
+        QVERIFY(other.SQLExecute("BEGIN EXCLUSIVE"));
+        click(1);
+        QCOMPARE(f.boxes.texts, QStringList{"Database Error: 5\n\ndatabase is locked"});
+        QCOMPARE(SelectedRow(list), loaded);
+        QCOMPARE(f.Text("NameFieldA1"), loaded < 0 ? "" : "Alpha");
+        QCOMPARE(f.Text("ValueFieldA2"), loaded < 0 ? "12" : "31");
+        QCOMPARE(f.Enabled("SaveButtonA1"), loaded >= 0);
+        QVERIFY(other.Rollback());
+
+        ClickCanvas(f, "CanvasA3");
+        QCOMPARE(caution.messages.join(""), question);
+        QCOMPARE(ListNames(f), left);
+        QCOMPARE(f.boxes.texts.size(), 1);
+    }
+
     // A preset whose load failed leaves no name to delete by.
     void deleteWithNoPresetLoaded()
     {

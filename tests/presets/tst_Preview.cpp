@@ -48,6 +48,29 @@ private slots:
         QVERIFY(f.Enabled("SetButtonA1"));
     }
 
+    // Preview.mov deleted underneath: the next tick takes its size away
+    // with "Set", and the preview must be dropped or set again.
+    void previewDeletedUnderneath()
+    {
+        PreviewFixture f;
+        f.LoadPreset();
+        f.Drop({f.Movie("green.mov")}, false);
+        f.WaitForCopy();
+        f.Handlers().TimerA1_Action();
+        QVERIFY(f.Enabled("SetButtonA1"));
+        QCOMPARE(f.SizeText(), QString("Width: 160 pixels\nHeight: 120 pixels"));
+
+        const QByteArray bytes = ReadAll(f.PreviewFile());
+        QVERIFY(QFile::remove(f.PreviewFile()));
+        f.Handlers().TimerA1_Action();
+        QVERIFY(!f.Enabled("SetButtonA1"));
+        QCOMPARE(f.SizeText(), QString());
+        f.shell.WriteFile(f.PreviewFile(), bytes);
+        f.Handlers().TimerA1_Action();
+        QVERIFY(!f.Enabled("SetButtonA1"));
+        QVERIFY(f.boxes.texts.isEmpty());
+    }
+
     void dropUsesTheFirstAcceptedFile_data()
     {
         QTest::addColumn<QStringList>("dropped");

@@ -416,13 +416,16 @@ private slots:
             const QString target = dir.filePath(QStringLiteral("cut %1.%2").arg(int(format)).arg(FormatInfo(format).extension));
             const ExportResult result = Export(source, target, {format, 0, 23, true});
             QVERIFY2(result.outcome == ExportResult::Outcome::Exported, qPrintable(result.message));
-            QCOMPARE(result.message,
-                     QStringLiteral("The media of \"cut.mov\" ended at 1.5 s of 3 s.  The exported movie holds those "
-                                    "1.5 s only."));
+            // What the file holds, as ffprobe reads it, cut down to a tenth.
             const Probe out = ProbeMovie(target);
-            QVERIFY2(std::abs(out.First("video")->duration - 1.52) < 0.05,
-                     qPrintable(QString::number(out.First("video")->duration)));
             QCOMPARE(out.Count("audio"), 1);
+            const double video = out.First("video")->duration;
+            const double sound = out.First("audio")->duration;
+            QVERIFY2(std::abs(video - 1.52) < 0.05, qPrintable(QString::number(video)));
+            const auto tenths = [](double seconds) { return QString::number(std::floor(seconds * 10) / 10); };
+            QCOMPARE(result.message, QStringLiteral("The media of \"cut.mov\" ended at 1.5 s of 3 s.  The exported "
+                                                    "movie holds %1 s of video and %2 s of sound.")
+                                         .arg(tenths(video), tenths(sound)));
         }
     }
 
