@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 // The one reader of a track's sample tables, used wherever the engine needs
 // to know where samples lie. Each table is read in place from its box, so a
@@ -27,9 +28,24 @@ public:
     uint32_t Common() const { return common_; }
     uint32_t Next();
     // The bytes of the next `count` samples.
-    uint64_t Take(uint64_t count);
+    uint64_t Take(uint64_t count)
+    {
+        if (common_ != 0)
+            return count * common_;
+        if (fieldBits_ == 32 && count <= table_.Remaining() / 4) {
+            // The common case, read without a check per sample.
+            const uint8_t *at = table_.Take(size_t(count) * 4).data();
+            uint64_t bytes = 0;
+            for (uint64_t i = 0; i < count; ++i, at += 4)
+                bytes += uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3];
+            return bytes;
+        }
+        return TakeEach(count);
+    }
 
 private:
+    uint64_t TakeEach(uint64_t count);
+
     bool present_ = false;
     uint32_t common_ = 0;
     uint64_t count_ = 0;
@@ -51,6 +67,11 @@ public:
     {
         if (chunk < 1 || chunk > count_)
             ThrowDamaged();
+        return At(chunk);
+    }
+    // The same for a chunk known to be there.
+    uint64_t At(uint64_t chunk) const
+    {
         const uint8_t *at = table_.data() + (chunk - 1) * (wide_ ? 8 : 4);
         const uint64_t high = uint64_t(at[0]) << 24 | uint64_t(at[1]) << 16 | uint64_t(at[2]) << 8 | at[3];
         return wide_ ? high << 32 | uint64_t(at[4]) << 24 | uint64_t(at[5]) << 16 | uint64_t(at[6]) << 8 | at[7]
@@ -94,8 +115,42 @@ void WalkChunks(const Box &stsc, const ChunkOffsets &offsets, uint64_t sampleCou
         for (uint64_t chunk = first; chunk < end; ++chunk) {
             const uint64_t samples = std::min<uint64_t>(samplesPerChunk, sampleCount - sample);
             sample += samples;
-            visit(ChunkRun{chunk, offsets[chunk], samples, descriptionIndex});
+            visit(ChunkRun{chunk, offsets.At(chunk), samples, descriptionIndex});
         }
         first = end;
     }
 }
+
+// The bytes old-style sound keeps in its chunks. Its size table gives every
+// sample a size of 1, which counts samples, not bytes: readers take a
+// chunk's bytes from the track's sound descriptions instead, in frames of
+// so many samples and so many bytes, and so does this.
+class SoundChunkSizes
+{
+public:
+    explicit SoundChunkSizes(const Box &stbl);
+
+    // The bytes of a chunk of `samples` samples under sample description
+    // `descriptionIndex` (counting from 1): at least one a sample.
+    uint64_t Bytes(uint64_t samples, uint32_t descriptionIndex) const
+    {
+        const Frame &frame = descriptionIndex >= 1 && descriptionIndex <= frames_.size()
+                                 ? frames_[descriptionIndex - 1]
+                                 : widest_;
+        const uint64_t frames = samples / frame.samples + (samples % frame.samples != 0 ? 1 : 0);
+        if (frames > UINT64_MAX / frame.bytes)
+            return UINT64_MAX;
+        return std::max(samples, frames * frame.bytes);
+    }
+
+private:
+    struct Frame
+    {
+        uint32_t samples = 1;
+        uint32_t bytes = 1;
+    };
+    static Frame FrameOf(uint32_t format, std::span<const uint8_t> fields);
+
+    std::vector<Frame> frames_; // one per description
+    Frame widest_;              // for an index that names no description: the most bytes a sample
+};

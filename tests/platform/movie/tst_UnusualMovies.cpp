@@ -211,6 +211,31 @@ private slots:
         QCOMPARE(ReadAll(path), original);
     }
 
+    // Uncompressed sound cut short, its last media box open-ended: with an
+    // old-style size table (1 for every sample) readers take each chunk's
+    // bytes from the sound description, 2 bytes a sample here, and those
+    // run past the end of the file as they do with sizes of 2.
+    void soundCutShortIsRefusedWhateverItsSizeTableCounts_data()
+    {
+        QTest::addColumn<QString>("seed");
+        QTest::newRow("sizes of 1, old style") << "old-style-sound-cut-open-media-box.bin";
+        QTest::newRow("sizes of 2") << "sound-size2-cut-open-media-box.bin";
+    }
+
+    void soundCutShortIsRefusedWhateverItsSizeTableCounts()
+    {
+        QFETCH(QString, seed);
+        const QString path = CopyFrom(QStringLiteral(FUZZ_SEEDS), dir, seed);
+        const QByteArray original = ReadAll(path);
+        EditableMovie movie;
+        QVERIFY2(movie.Open(path), qPrintable(movie.ErrorString()));
+        QVERIFY(!movie.CanEditInPlace());
+        QVERIFY(!movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY2(movie.ErrorString().contains("past the end of the file"), qPrintable(movie.ErrorString()));
+        QVERIFY(!movie.Save());
+        QCOMPARE(ReadAll(path), original);
+    }
+
     // What readers make of a file hangs on its file type boxes: one behind
     // the header is ignored until a new header is appended after it, and a
     // file typed as an AVIF picture, by its first or a later file type box,
