@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -71,15 +72,28 @@ void VisitChunks(const Box &moov, Visit visit)
             visit(offset, offset + std::min(bytes, UINT64_MAX - offset));
         };
         const Box *hdlr = trak.Find({FourCC("mdia"), FourCC("hdlr")});
-        if (hdlr && ReadHandlerType(*hdlr) == FourCC("soun") && sizes.Common() == 1) {
-            const SoundChunkSizes sound(*stbl);
-            WalkChunks(*stsc, offsets, sizes.Count(), [&](const ChunkRun &chunk) {
-                add(chunk.offset, sound.Bytes(chunk.samples, chunk.descriptionIndex));
+        std::optional<SoundChunkSizes> sound;
+        if (hdlr && ReadHandlerType(*hdlr) == FourCC("soun") && sizes.Common() == 1)
+            sound.emplace(*stbl);
+        uint64_t sample = 0;
+        WalkChunkRuns(*stsc, offsets, [&](const ChunkRunSpan &run) {
+            // Chunks of one sample each, a size apiece: the most common run
+            // of all, read in a loop of its own.
+            const uint64_t chunks = run.end - run.first;
+            const uint8_t *words = run.samplesPerChunk == 1 && !sound && chunks <= sizes.Count() - sample
+                                       ? sizes.TakeWords(chunks)
+                                       : nullptr;
+            if (words) {
+                for (uint64_t i = 0; i < chunks; ++i, words += 4)
+                    add(offsets.At(run.first + i),
+                        uint32_t(words[0]) << 24 | uint32_t(words[1]) << 16 | uint32_t(words[2]) << 8 | words[3]);
+                sample += chunks;
+                return;
+            }
+            WalkRun(run, offsets, sizes.Count(), sample, [&](const ChunkRun &chunk) {
+                add(chunk.offset, sound ? sound->Bytes(chunk.samples, chunk.descriptionIndex) : sizes.Take(chunk.samples));
             });
-        } else {
-            WalkChunks(*stsc, offsets, sizes.Count(),
-                       [&](const ChunkRun &chunk) { add(chunk.offset, sizes.Take(chunk.samples)); });
-        }
+        });
     }
 }
 

@@ -43,6 +43,15 @@ public:
         return TakeEach(count);
     }
 
+    // The next `count` sizes as they lie in a table of 32-bit sizes, or
+    // nullptr (taking none) for any other table or one that ends before them.
+    const uint8_t *TakeWords(uint64_t count)
+    {
+        if (common_ != 0 || fieldBits_ != 32 || count > table_.Remaining() / 4)
+            return nullptr;
+        return table_.Take(size_t(count) * 4).data();
+    }
+
 private:
     uint64_t TakeEach(uint64_t count);
 
@@ -93,18 +102,27 @@ struct ChunkRun
     uint32_t descriptionIndex = 0;
 };
 
+// One entry of the sample-to-chunk table: chunks [first, end), counting
+// from 1, each of so many samples.
+struct ChunkRunSpan
+{
+    uint64_t first = 0;
+    uint64_t end = 0;
+    uint32_t samplesPerChunk = 0;
+    uint32_t descriptionIndex = 0;
+};
+
 // Walks the sample-to-chunk table 'stsc' over `offsets`, calling `visit` for
-// every chunk in file order, with the samples it holds (none once `sampleCount`
-// samples are placed). Throws MovieError "a track's sample tables are damaged"
-// when a run names chunks that are not there or runs backwards.
+// each of its runs of chunks in file order. Throws MovieError "a track's
+// sample tables are damaged" when a run names chunks that are not there or
+// runs backwards.
 template <class Visit>
-void WalkChunks(const Box &stsc, const ChunkOffsets &offsets, uint64_t sampleCount, Visit visit)
+void WalkChunkRuns(const Box &stsc, const ChunkOffsets &offsets, Visit visit)
 {
     ByteReader reader(stsc.payload);
     reader.Skip(4);
     const uint32_t runs = reader.Count(12);
     const uint64_t chunkEnd = uint64_t(offsets.Count()) + 1;
-    uint64_t sample = 0;
     uint64_t first = runs > 0 ? reader.U32() : 0;
     for (uint32_t run = 0; run < runs; ++run) {
         const uint32_t samplesPerChunk = reader.U32();
@@ -112,13 +130,30 @@ void WalkChunks(const Box &stsc, const ChunkOffsets &offsets, uint64_t sampleCou
         const uint64_t end = run + 1 < runs ? reader.U32() : chunkEnd;
         if (first < 1 || end < first || end > chunkEnd)
             ThrowDamaged();
-        for (uint64_t chunk = first; chunk < end; ++chunk) {
-            const uint64_t samples = std::min<uint64_t>(samplesPerChunk, sampleCount - sample);
-            sample += samples;
-            visit(ChunkRun{chunk, offsets.At(chunk), samples, descriptionIndex});
-        }
+        visit(ChunkRunSpan{first, end, samplesPerChunk, descriptionIndex});
         first = end;
     }
+}
+
+// Calls `visit` for every chunk of `run`, with the samples it holds: none
+// once `sampleCount` samples are placed, `sample` counting those placed.
+template <class Visit>
+void WalkRun(const ChunkRunSpan &run, const ChunkOffsets &offsets, uint64_t sampleCount, uint64_t &sample, Visit visit)
+{
+    for (uint64_t chunk = run.first; chunk < run.end; ++chunk) {
+        const uint64_t samples = std::min<uint64_t>(run.samplesPerChunk, sampleCount - sample);
+        sample += samples;
+        visit(ChunkRun{chunk, offsets.At(chunk), samples, run.descriptionIndex});
+    }
+}
+
+// Walks the sample-to-chunk table as WalkChunkRuns does, calling `visit` for
+// every chunk in file order.
+template <class Visit>
+void WalkChunks(const Box &stsc, const ChunkOffsets &offsets, uint64_t sampleCount, Visit visit)
+{
+    uint64_t sample = 0;
+    WalkChunkRuns(stsc, offsets, [&](const ChunkRunSpan &run) { WalkRun(run, offsets, sampleCount, sample, visit); });
 }
 
 // The bytes old-style sound keeps in its chunks. Its size table gives every
