@@ -85,8 +85,7 @@ void VisitChunks(const Box &moov, Visit visit)
                                        : nullptr;
             if (words) {
                 for (uint64_t i = 0; i < chunks; ++i, words += 4)
-                    add(offsets.At(run.first + i),
-                        uint32_t(words[0]) << 24 | uint32_t(words[1]) << 16 | uint32_t(words[2]) << 8 | words[3]);
+                    add(offsets.At(run.first + i), BigEndian32(words));
                 sample += chunks;
                 return;
             }

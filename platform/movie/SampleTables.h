@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // The one reader of a track's sample tables, used wherever the engine needs
@@ -12,6 +13,13 @@
 
 // Throws MovieError "a track's sample tables are damaged".
 [[noreturn]] void ThrowDamaged();
+
+inline uint32_t BigEndian32(const uint8_t *bytes)
+{
+    uint32_t word = 0;
+    std::memcpy(&word, bytes, 4);
+    return __builtin_bswap32(word);
+}
 
 // The sizes of a track's samples from 'stsz' or 'stz2', one after another,
 // without expanding a common size into a table. A table that ends before
@@ -37,7 +45,7 @@ public:
             const uint8_t *at = table_.Take(size_t(count) * 4).data();
             uint64_t bytes = 0;
             for (uint64_t i = 0; i < count; ++i, at += 4)
-                bytes += uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3];
+                bytes += BigEndian32(at);
             return bytes;
         }
         return TakeEach(count);
@@ -82,9 +90,8 @@ public:
     uint64_t At(uint64_t chunk) const
     {
         const uint8_t *at = table_.data() + (chunk - 1) * (wide_ ? 8 : 4);
-        const uint64_t high = uint64_t(at[0]) << 24 | uint64_t(at[1]) << 16 | uint64_t(at[2]) << 8 | at[3];
-        return wide_ ? high << 32 | uint64_t(at[4]) << 24 | uint64_t(at[5]) << 16 | uint64_t(at[6]) << 8 | at[7]
-                     : high;
+        const uint64_t high = BigEndian32(at);
+        return wide_ ? high << 32 | BigEndian32(at + 4) : high;
     }
 
 private:
@@ -122,12 +129,14 @@ void WalkChunkRuns(const Box &stsc, const ChunkOffsets &offsets, Visit visit)
     ByteReader reader(stsc.payload);
     reader.Skip(4);
     const uint32_t runs = reader.Count(12);
+    // Read in place: the count is known to fit the box.
+    const uint8_t *entry = reader.Take(size_t(runs) * 12).data();
     const uint64_t chunkEnd = uint64_t(offsets.Count()) + 1;
-    uint64_t first = runs > 0 ? reader.U32() : 0;
-    for (uint32_t run = 0; run < runs; ++run) {
-        const uint32_t samplesPerChunk = reader.U32();
-        const uint32_t descriptionIndex = reader.U32();
-        const uint64_t end = run + 1 < runs ? reader.U32() : chunkEnd;
+    uint64_t first = runs > 0 ? BigEndian32(entry) : 0;
+    for (uint32_t run = 0; run < runs; ++run, entry += 12) {
+        const uint32_t samplesPerChunk = BigEndian32(entry + 4);
+        const uint32_t descriptionIndex = BigEndian32(entry + 8);
+        const uint64_t end = run + 1 < runs ? BigEndian32(entry + 12) : chunkEnd;
         if (first < 1 || end < first || end > chunkEnd)
             ThrowDamaged();
         visit(ChunkRunSpan{first, end, samplesPerChunk, descriptionIndex});
