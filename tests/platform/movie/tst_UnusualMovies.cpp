@@ -187,17 +187,21 @@ private slots:
         QCOMPARE(ReadAll(path), bytes);
     }
 
-    // Readers read a track's media from this file whatever its data
-    // reference says: media that runs past the end of the file is a movie
-    // cut short, however its reference reads.
-    void mediaPastTheEndIsRefusedWhateverTheDataReferenceSays_data()
+    // Media that runs past the end of the file is a movie cut short:
+    // readers read a track's media from this file whatever its data
+    // reference says, and take the bytes of old-style sound (a size of 1 for
+    // every sample) from its sound description, 2 bytes a sample here, as
+    // they do with sizes of 2.
+    void mediaPastTheEndIsRefusedAndKept_data()
     {
         QTest::addColumn<QString>("seed");
         QTest::newRow("media box cut short") << "data-reference-cut-media-box.bin";
         QTest::newRow("open-ended media box cut short") << "data-reference-cut-open-media-box.bin";
+        QTest::newRow("old-style sound, sizes of 1") << "old-style-sound-cut-open-media-box.bin";
+        QTest::newRow("sound, sizes of 2") << "sound-size2-cut-open-media-box.bin";
     }
 
-    void mediaPastTheEndIsRefusedWhateverTheDataReferenceSays()
+    void mediaPastTheEndIsRefusedAndKept()
     {
         QFETCH(QString, seed);
         const QString path = CopyFrom(QStringLiteral(FUZZ_SEEDS), dir, seed);
@@ -207,31 +211,6 @@ private slots:
         QVERIFY(!movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize())));
         QVERIFY2(movie.ErrorString().contains("incomplete") || movie.ErrorString().contains("past the end of the file"),
                  qPrintable(movie.ErrorString()));
-        QVERIFY(!movie.Save());
-        QCOMPARE(ReadAll(path), original);
-    }
-
-    // Uncompressed sound cut short, its last media box open-ended: with an
-    // old-style size table (1 for every sample) readers take each chunk's
-    // bytes from the sound description, 2 bytes a sample here, and those
-    // run past the end of the file as they do with sizes of 2.
-    void soundCutShortIsRefusedWhateverItsSizeTableCounts_data()
-    {
-        QTest::addColumn<QString>("seed");
-        QTest::newRow("sizes of 1, old style") << "old-style-sound-cut-open-media-box.bin";
-        QTest::newRow("sizes of 2") << "sound-size2-cut-open-media-box.bin";
-    }
-
-    void soundCutShortIsRefusedWhateverItsSizeTableCounts()
-    {
-        QFETCH(QString, seed);
-        const QString path = CopyFrom(QStringLiteral(FUZZ_SEEDS), dir, seed);
-        const QByteArray original = ReadAll(path);
-        EditableMovie movie;
-        QVERIFY2(movie.Open(path), qPrintable(movie.ErrorString()));
-        QVERIFY(!movie.CanEditInPlace());
-        QVERIFY(!movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize())));
-        QVERIFY2(movie.ErrorString().contains("past the end of the file"), qPrintable(movie.ErrorString()));
         QVERIFY(!movie.Save());
         QCOMPARE(ReadAll(path), original);
     }
