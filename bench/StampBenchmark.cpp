@@ -181,12 +181,25 @@ public:
         return stamped;
     }
 
+    // The first stamp, untimed, as a long-lived process has stamped before;
+    // it tells how many bytes the floor writes, which are made here, so
+    // that the floor does not time making them.
+    bool FirstStamp()
+    {
+        Restore();
+        if (!Stamp())
+            return false;
+        floorBytes_ = QByteArray(written_, 'x');
+        Restore();
+        return true;
+    }
+
     // The physical floor of a stamp: the bytes it appends written and
     // flushed, then the four bytes that retire the old header written and
-    // flushed. Only what a stamp appends, so Stamp() must have run once.
+    // flushed.
     bool Floor()
     {
-        const QByteArray bytes(written_, 'x');
+        const QByteArray &bytes = floorBytes_;
         const int descriptor = file_.handle();
         return ::pwrite(descriptor, bytes.constData(), size_t(bytes.size()), off_t(size_)) == bytes.size()
                && ::fsync(descriptor) == 0 && ::pwrite(descriptor, "moov", 4, off_t(headerOffset_ + 4)) == 4
@@ -207,6 +220,7 @@ private:
     double duration_ = 0;
     QByteArray pristine_;
     qint64 written_ = 0;
+    QByteArray floorBytes_;
 };
 
 // The stamp against its floor, both in every round, the one or the other
@@ -216,9 +230,7 @@ private:
 bool BenchAgainstFloor(const QString &title, const QString &movie, int rounds)
 {
     StampedMovie stamped(movie);
-    // One stamp first, untimed, as a long-lived process has stamped before.
-    stamped.Restore();
-    if (!stamped.Stamp())
+    if (!stamped.FirstStamp())
         return false;
     std::vector<double> stamps;
     std::vector<double> floors;
@@ -271,10 +283,8 @@ bool BenchAgainstFloor(const QString &title, const QString &movie, int rounds)
 bool BenchAlternatives(const QString &title, const QString &movie, int runs)
 {
     StampedMovie stamped(movie);
-    stamped.Restore();
-    if (!stamped.Stamp())
+    if (!stamped.FirstStamp())
         return false;
-    stamped.Restore();
     const Timing floor = Median(runs, [&] { return stamped.Floor(); }, [&] { stamped.Restore(); });
     stamped.Restore();
     const QString copied = movie + ".copy.mov";
