@@ -1,17 +1,19 @@
 // Stamping a movie in place, measured honestly: every figure is taken in
-// this one process, every side flushes what it writes to the disk, and each
-// is the median of several runs, printed with the fastest and the slowest.
-// Beside the stamp it prints the physical floor (the same bytes written with
-// the two ordered flushes a crash-safe save needs) and the plain
-// alternatives (copying the file, an FFmpeg remux that adds a text track),
-// as ratios.
+// this one process and every side flushes what it writes. The stamp is
+// measured against its physical floor (the same bytes written with the two
+// ordered flushes a crash-safe save needs) in the same rounds, the one or
+// the other first by turns, for at least 9 rounds, on the disk and in a
+// folder in memory (/dev/shm) where there is one; it prints the median and
+// the range of the per-round ratios. Beside them, as ratios to the floor:
+// the plain alternatives (copying the file, an FFmpeg remux that adds a
+// text track).
 //
-// Two movies are made in a temporary folder at start: a 2-hour H.264 movie,
-// whose header is several MB, and a 1 GiB movie of raw video. A third part
-// lists the tracks of a movie with 800 tracks; a fourth stamps two small
-// movies ten times in a row each.
+// The movies are made in a temporary folder at start: a 2-hour H.264 movie,
+// whose header is several MB, two 2-minute movies with small headers and a
+// 1 GiB movie of raw video. It also lists the tracks of a movie with 800
+// tracks and stamps the small movies ten times in a row each.
 //
-// Usage: tambrelix-bench-stamp [RUNS]   (default: 5)
+// Usage: tambrelix-bench-stamp [RUNS]   (default: 5; rounds: at least 9)
 
 #include "bench/BenchMovies.h"
 #include "platform/movie/EditableMovie.h"
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 extern "C" {
@@ -134,80 +137,184 @@ QString Row(const QString &name, const Timing &timing, const Timing &floor)
     return QStringLiteral("  %1 %2   x%3 the floor").arg(name, -48).arg(Milliseconds(timing), -32).arg(timing.median / floor.median, 8, 'f', 2);
 }
 
-// Stamps `movie` in place run after run, putting the file back between runs
-// (untimed), and compares it with its floor and the alternatives.
-bool Bench(const QString &title, const QString &movie, int runs, int slowRuns)
+Timing Summary(std::vector<double> values)
 {
-    const qint64 size = QFileInfo(movie).size();
-    FileMovieSource source(movie);
-    const MovieDocument document = ReadMovieDocument(source);
-    const uint64_t headerSize = document.LiveMoov().size;
-    const uint64_t headerOffset = document.LiveMoov().offset;
-    const double duration = document.DurationSeconds();
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
 
-    // What a stamp changes lies from the header on; it is put back between runs.
-    QFile file(movie);
-    if (!file.open(QIODevice::ReadWrite))
+// A movie whose bytes from its header on are put back between runs, untimed.
+class StampedMovie
+{
+public:
+    explicit StampedMovie(const QString &path) : path_(path), file_(path)
+    {
+        size_ = QFileInfo(path).size();
+        FileMovieSource source(path);
+        const MovieDocument document = ReadMovieDocument(source);
+        headerSize_ = document.LiveMoov().size;
+        headerOffset_ = document.LiveMoov().offset;
+        duration_ = document.DurationSeconds();
+        if (!file_.open(QIODevice::ReadWrite))
+            qFatal("the movie cannot be opened");
+        file_.seek(qint64(headerOffset_));
+        pristine_ = file_.read(size_ - qint64(headerOffset_));
+    }
+
+    void Restore()
+    {
+        file_.resize(qint64(headerOffset_));
+        file_.seek(qint64(headerOffset_));
+        file_.write(pristine_);
+        file_.flush();
+        ::fsync(file_.handle());
+    }
+
+    // Open, add a text track, save: what a batch run does to each movie.
+    bool Stamp()
+    {
+        EditableMovie editable;
+        const bool stamped = editable.Open(path_)
+                             && editable.AddTextTrack("Benchmark stamp", DefaultTextTrackProperties(editable.PictureSize()))
+                             && editable.Save();
+        written_ = QFileInfo(path_).size() - size_;
+        return stamped;
+    }
+
+    // The first stamp, untimed, as a long-lived process has stamped before;
+    // it tells how many bytes the floor writes, which are made here, so
+    // that the floor does not time making them.
+    bool FirstStamp()
+    {
+        Restore();
+        if (!Stamp())
+            return false;
+        floorBytes_ = QByteArray(written_, 'x');
+        Restore();
+        return true;
+    }
+
+    // The physical floor of a stamp: the bytes it appends written and
+    // flushed, then the four bytes that retire the old header written and
+    // flushed.
+    bool Floor()
+    {
+        const QByteArray &bytes = floorBytes_;
+        const int descriptor = file_.handle();
+        return ::pwrite(descriptor, bytes.constData(), size_t(bytes.size()), off_t(size_)) == bytes.size()
+               && ::fsync(descriptor) == 0 && ::pwrite(descriptor, "moov", 4, off_t(headerOffset_ + 4)) == 4
+               && ::fsync(descriptor) == 0;
+    }
+
+    qint64 Size() const { return size_; }
+    uint64_t HeaderSize() const { return headerSize_; }
+    double Duration() const { return duration_; }
+    qint64 Written() const { return written_; }
+
+private:
+    QString path_;
+    QFile file_;
+    qint64 size_ = 0;
+    uint64_t headerSize_ = 0;
+    uint64_t headerOffset_ = 0;
+    double duration_ = 0;
+    QByteArray pristine_;
+    qint64 written_ = 0;
+    QByteArray floorBytes_;
+};
+
+// The stamp against its floor, both in every round, the one or the other
+// first by turns: a change in what the disk's flushes cost between rounds
+// then weighs on both sides alike. Prints the median and the range of the
+// per-round ratios.
+bool BenchAgainstFloor(const QString &title, const QString &movie, int rounds)
+{
+    StampedMovie stamped(movie);
+    if (!stamped.FirstStamp())
         return false;
-    file.seek(qint64(headerOffset));
-    const QByteArray pristine = file.read(size - qint64(headerOffset));
-    const auto restore = [&] {
-        file.resize(qint64(headerOffset));
-        file.seek(qint64(headerOffset));
-        file.write(pristine);
-        file.flush();
-        ::fsync(file.handle());
+    std::vector<double> stamps;
+    std::vector<double> floors;
+    std::vector<double> ratios;
+    const auto timed = [&](const std::function<bool()> &step) {
+        stamped.Restore();
+        QElapsedTimer timer;
+        timer.start();
+        if (!step())
+            qFatal("a benchmark step failed");
+        return timer.nsecsElapsed() / 1e9;
     };
+    for (int round = 0; round < rounds; ++round) {
+        double stamp = 0;
+        double floor = 0;
+        if (round % 2 == 0) {
+            stamp = timed([&] { return stamped.Stamp(); });
+            floor = timed([&] { return stamped.Floor(); });
+        } else {
+            floor = timed([&] { return stamped.Floor(); });
+            stamp = timed([&] { return stamped.Stamp(); });
+        }
+        stamps.push_back(stamp);
+        floors.push_back(floor);
+        ratios.push_back(stamp / floor);
+    }
+    stamped.Restore();
+    const Timing ratio = Summary(ratios);
+    out << QStringLiteral("%1: %2 MB, header %3 MB; the stamp writes %4 bytes; %5 rounds, each side first by turns")
+               .arg(title)
+               .arg(stamped.Size() / 1e6, 0, 'f', 1)
+               .arg(stamped.HeaderSize() / 1e6, 0, 'f', 2)
+               .arg(stamped.Written())
+               .arg(rounds)
+        << Qt::endl;
+    out << QStringLiteral("  %1 %2").arg("floor: the same bytes written, two ordered fsyncs", -48).arg(Milliseconds(Summary(floors)))
+        << Qt::endl;
+    out << QStringLiteral("  %1 %2").arg("stamp in place (open, add, save: 2 fsyncs)", -48).arg(Milliseconds(Summary(stamps)))
+        << Qt::endl;
+    out << QStringLiteral("  stamp / floor, round by round: x%1 median [x%2 - x%3]")
+               .arg(ratio.median, 0, 'f', 2)
+               .arg(ratio.fastest, 0, 'f', 2)
+               .arg(ratio.slowest, 0, 'f', 2)
+        << Qt::endl;
+    return true;
+}
 
-    qint64 written = 0;
-    const Timing stamp = Median(
-        runs,
-        [&] {
-            EditableMovie editable;
-            const bool stamped = editable.Open(movie)
-                                 && editable.AddTextTrack("Benchmark stamp", DefaultTextTrackProperties(editable.PictureSize()))
-                                 && editable.Save();
-            written = QFileInfo(movie).size() - size;
-            return stamped;
-        },
-        restore);
-    restore();
-
-    // The floor: the stamp's appended bytes written and flushed, then the
-    // four bytes that retire the old header written and flushed.
-    const QByteArray bytes(written, 'x');
-    const Timing floor = Median(
-        runs,
-        [&] {
-            return ::pwrite(file.handle(), bytes.constData(), size_t(bytes.size()), off_t(size)) == bytes.size()
-                   && ::fsync(file.handle()) == 0 && ::pwrite(file.handle(), "moov", 4, off_t(headerOffset + 4)) == 4
-                   && ::fsync(file.handle()) == 0;
-        },
-        [&] { file.resize(size); });
-    file.resize(size);
-
+// The stamp beside the plain alternatives: copying the file and an FFmpeg
+// remux, each flushed, as ratios to the stamp's floor.
+bool BenchAlternatives(const QString &title, const QString &movie, int runs)
+{
+    StampedMovie stamped(movie);
+    if (!stamped.FirstStamp())
+        return false;
+    const Timing floor = Median(runs, [&] { return stamped.Floor(); }, [&] { stamped.Restore(); });
+    stamped.Restore();
     const QString copied = movie + ".copy.mov";
-    const Timing copy = Median(slowRuns, [&] { return QFile::copy(movie, copied) && Sync(copied); },
+    const Timing copy = Median(runs, [&] { return QFile::copy(movie, copied) && Sync(copied); },
                                [&] { QFile::remove(copied); });
     QFile::remove(copied);
     const QString remuxed = movie + ".remux.mov";
-    const Timing remux = Median(slowRuns, [&] { return RemuxWithText(movie, remuxed, duration); },
+    const Timing remux = Median(runs, [&] { return RemuxWithText(movie, remuxed, stamped.Duration()); },
                                 [&] { QFile::remove(remuxed); });
     QFile::remove(remuxed);
-
-    out << QStringLiteral("%1: %2 MB, header %3 MB; the stamp writes %4 bytes (medians of %5 runs, %6 for the slow ones)")
-               .arg(title)
-               .arg(size / 1e6, 0, 'f', 1)
-               .arg(headerSize / 1e6, 0, 'f', 2)
-               .arg(written)
-               .arg(runs)
-               .arg(slowRuns)
-        << Qt::endl;
+    out << QStringLiteral("%1, the alternatives (medians of %2 runs)").arg(title).arg(runs) << Qt::endl;
     out << Row("floor: the same bytes written, two ordered fsyncs", floor, floor) << Qt::endl;
-    out << Row("stamp in place (open, add, save: 2 fsyncs)", stamp, floor) << Qt::endl;
     out << Row("copy the file, one fsync", copy, floor) << Qt::endl;
     out << Row("FFmpeg remux with a text track, one fsync", remux, floor) << Qt::endl;
     return true;
+}
+
+// The stamp against its floor in the benchmark's folder on the disk, and in
+// a folder in memory (tmpfs), where flushes cost nothing, when there is one.
+bool BenchOnDiskAndInMemory(const QString &title, const QString &movie, const QString &memoryFolder, int rounds)
+{
+    if (!BenchAgainstFloor(title + " on the disk", movie, rounds))
+        return false;
+    if (memoryFolder.isEmpty())
+        return true;
+    const QString inMemory = QDir(memoryFolder).filePath(QFileInfo(movie).fileName());
+    QFile::remove(inMemory);
+    const bool done = QFile::copy(movie, inMemory) && BenchAgainstFloor(title + " in memory (tmpfs)", inMemory, rounds);
+    QFile::remove(inMemory);
+    return done;
 }
 
 // Opening a movie with 800 tracks and listing every one, as the track list does.
@@ -305,36 +412,48 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const int runs = application.arguments().size() > 1 ? std::max(1, application.arguments()[1].toInt()) : 5;
+    // The stamp and its floor take turns for this many rounds at least.
+    const int rounds = std::max(9, runs);
     QTemporaryDir dir(QDir::current().filePath("tambrelix-bench-XXXXXX"));
     if (!dir.isValid())
         return 1;
     const QDir folder(dir.path());
+    std::unique_ptr<QTemporaryDir> inMemory;
+    if (QDir("/dev/shm").exists())
+        inMemory = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tambrelix-bench-XXXXXX"));
+    const QString memory = inMemory && inMemory->isValid() ? inMemory->path() : QString();
 
     const QString twoHours = folder.filePath("two-hours.mov");
     out << "Making a 2-hour H.264 movie..." << Qt::endl;
     if (!RunFfmpeg({"-f", "lavfi", "-i", "color=size=32x32:rate=25", "-f", "lavfi", "-i", "anullsrc=r=48000:cl=mono",
                     "-t", "7200", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-b:a", "8k", "-f", "mov",
                     twoHours})
-        || !Bench("2-hour H.264 movie", twoHours, runs, runs))
+        || !BenchOnDiskAndInMemory("2-hour H.264 movie", twoHours, memory, rounds)
+        || !BenchAlternatives("2-hour H.264 movie", twoHours, runs))
         return 1;
     if (!BenchManyTracks(folder, twoHours, runs))
         return 1;
     QFile::remove(twoHours);
 
     // A 2-minute movie with room after its header, as writers leave for later
-    // edits, and the same with its header at the end.
+    // edits, and the same with its header at the end: small headers.
     const QString padded = folder.filePath("padded.mov");
     const QString atTheEnd = folder.filePath("header-at-the-end.mov");
     const QStringList twoMinutes{"-f", "lavfi", "-i", "color=size=32x32:rate=25", "-t", "120", "-c:v", "libx264",
                                  "-preset", "ultrafast"};
-    if (!RunFfmpeg(twoMinutes + QStringList{"-moov_size", "40000", padded})
-        || !BenchTenStamps("2-minute movie with room after its header", padded) || !RunFfmpeg(twoMinutes + QStringList{atTheEnd})
+    if (!RunFfmpeg(twoMinutes + QStringList{atTheEnd})
+        || !BenchOnDiskAndInMemory("2-minute movie with its header at the end", atTheEnd, memory, rounds)
         || !BenchTenStamps("2-minute movie with its header at the end", atTheEnd))
+        return 1;
+    if (!RunFfmpeg(twoMinutes + QStringList{"-moov_size", "40000", padded})
+        || !BenchOnDiskAndInMemory("2-minute movie with room after its header", padded, memory, rounds)
+        || !BenchTenStamps("2-minute movie with room after its header", padded))
         return 1;
 
     const QString gib = folder.filePath("one-gib.mov");
     out << "Making a 1 GiB movie of raw video..." << Qt::endl;
-    if (!MakeMovie(gib, 1024) || !Bench("1 GiB raw movie", gib, runs, 3))
+    if (!MakeMovie(gib, 1024) || !BenchAgainstFloor("1 GiB raw movie on the disk", gib, rounds)
+        || !BenchAlternatives("1 GiB raw movie", gib, 3))
         return 1;
     return 0;
 }

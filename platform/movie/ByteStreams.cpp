@@ -2,13 +2,9 @@
 
 #include "platform/movie/MovieError.h"
 
-std::span<const uint8_t> ByteReader::Take(size_t count)
+void ByteReader::ThrowEnded()
 {
-    if (count > Remaining())
-        throw MovieError("a box ends before its fields do");
-    const auto part = data_.subspan(position_, count);
-    position_ += count;
-    return part;
+    throw MovieError("a box ends before its fields do");
 }
 
 uint32_t ByteReader::Count(size_t entrySize)

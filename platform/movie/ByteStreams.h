@@ -21,7 +21,14 @@ public:
     uint64_t U64();
     int16_t S16() { return int16_t(U16()); }
     int32_t S32() { return int32_t(U32()); }
-    std::span<const uint8_t> Take(size_t count);
+    std::span<const uint8_t> Take(size_t count)
+    {
+        if (count > Remaining())
+            ThrowEnded();
+        const auto part = data_.subspan(position_, count);
+        position_ += count;
+        return part;
+    }
     // A 32-bit count of entries of `entrySize` bytes each, refused unless
     // they fit in what is left.
     uint32_t Count(size_t entrySize);
@@ -31,6 +38,8 @@ public:
     size_t Remaining() const { return data_.size() - position_; }
 
 private:
+    [[noreturn]] static void ThrowEnded();
+
     std::span<const uint8_t> data_;
     size_t position_ = 0;
 };

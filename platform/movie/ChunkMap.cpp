@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -46,15 +47,10 @@ void RequireTablesInPlace(const Box &trak, const Box *stbl)
         throw MovieError("a track has two tables of the same kind in its sample table");
 }
 
-}
-
-ChunkMap ChunkMap::Of(const Box &moov, const TopLevelLayout &layout)
+// Calls `visit(begin, end)` for every chunk of every track of `moov`.
+template <class Visit>
+void VisitChunks(const Box &moov, Visit visit)
 {
-    ChunkMap map;
-    for (const TopLevelBox &box : layout.boxes)
-        map.boxStarts_.push_back(box.offset);
-    map.boxStarts_.push_back(layout.boxes.empty() ? 0 : layout.boxes.back().offset + layout.boxes.back().size);
-    map.extents_.resize(map.boxStarts_.size());
     for (const Box &trak : moov.children) {
         if (trak.type != FourCC("trak"))
             continue;
@@ -70,19 +66,56 @@ ChunkMap ChunkMap::Of(const Box &moov, const TopLevelLayout &layout)
             continue; // no media of its own
         const ChunkOffsets offsets(*offsetsBox);
         SampleSizes sizes(*stbl);
-        // Old-style sound counts samples of one byte that are not its bytes:
-        // only the first byte of each of its chunks is known for sure.
+        // A chunk the tables give no bytes still has a place, which some
+        // readers read from: it must lie in the file too.
+        const auto add = [&](uint64_t offset, uint64_t bytes) {
+            visit(offset, offset + std::min(bytes, UINT64_MAX - offset));
+        };
         const Box *hdlr = trak.Find({FourCC("mdia"), FourCC("hdlr")});
-        const bool sizesUnknown = hdlr && ReadHandlerType(*hdlr) == FourCC("soun") && sizes.Common() == 1;
-        WalkChunks(*stsc, offsets, sizes.Count(), [&](const ChunkRun &chunk) {
-            uint64_t bytes = sizes.Take(chunk.samples);
-            if (sizesUnknown && bytes > 0)
-                bytes = 1;
-            // A chunk the tables give no bytes still has a place, which
-            // some readers read from: it must lie in the file too.
-            map.Add(chunk.offset, chunk.offset + std::min(bytes, UINT64_MAX - chunk.offset));
+        std::optional<SoundChunkSizes> sound;
+        if (hdlr && ReadHandlerType(*hdlr) == FourCC("soun") && sizes.Common() == 1)
+            sound.emplace(*stbl);
+        uint64_t sample = 0;
+        WalkChunkRuns(*stsc, offsets, [&](const ChunkRunSpan &run) {
+            // Chunks of one sample each, a size apiece: the most common run
+            // of all, read in a loop of its own.
+            const uint64_t chunks = run.end - run.first;
+            const uint8_t *words = run.samplesPerChunk == 1 && !sound && chunks <= sizes.Count() - sample
+                                       ? sizes.TakeWords(chunks)
+                                       : nullptr;
+            if (words) {
+                for (uint64_t i = 0; i < chunks; ++i, words += 4)
+                    add(offsets.At(run.first + i), BigEndian32(words));
+                sample += chunks;
+                return;
+            }
+            WalkRun(run, offsets, sizes.Count(), sample, [&](const ChunkRun &chunk) {
+                add(chunk.offset, sound ? sound->Bytes(chunk.samples, chunk.descriptionIndex) : sizes.Take(chunk.samples));
+            });
         });
     }
+}
+
+}
+
+MediaExtent MediaExtent::Of(const Box &moov)
+{
+    MediaExtent extent;
+    VisitChunks(moov, [&](uint64_t begin, uint64_t end) {
+        extent.begin = std::min(extent.begin, begin);
+        extent.end = std::max(extent.end, end);
+    });
+    return extent;
+}
+
+ChunkMap ChunkMap::Of(const Box &moov, const TopLevelLayout &layout)
+{
+    ChunkMap map;
+    for (const TopLevelBox &box : layout.boxes)
+        map.boxStarts_.push_back(box.offset);
+    map.boxStarts_.push_back(layout.boxes.empty() ? 0 : layout.boxes.back().offset + layout.boxes.back().size);
+    map.extents_.resize(map.boxStarts_.size());
+    VisitChunks(moov, [&](uint64_t begin, uint64_t end) { map.Add(begin, end); });
     return map;
 }
 

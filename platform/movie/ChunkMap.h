@@ -6,10 +6,25 @@
 #include <cstdint>
 #include <vector>
 
-// Where the media of a movie's tracks lies in its file, from the chunk
-// offsets, the sample-to-chunk table and the sample sizes, in one pass over
-// them: for each top-level box, the first and the last byte of media in it.
-// A save checks it before it rewrites or cuts any byte of the file.
+// The bytes the media of a movie's tracks spans in its file, from the chunk
+// offsets, the sample-to-chunk tables and the sample sizes, in one pass over
+// them: from the first byte of the chunk that begins first to the end of the
+// chunk that ends last. Whether a movie can be changed in place hangs on it.
+struct MediaExtent
+{
+    uint64_t begin = UINT64_MAX; // no chunks: nothing
+    uint64_t end = 0;
+
+    // Throws MovieError when a track's sample tables do not agree.
+    static MediaExtent Of(const Box &moov);
+    // Whether [begin, end) lies wholly before or after the media.
+    bool Outside(uint64_t rangeBegin, uint64_t rangeEnd) const { return rangeEnd <= begin || rangeBegin >= end; }
+};
+
+// Where the media of a movie's tracks lies in its file, in the same pass as
+// its extent: for each top-level box, the first and the last byte of media
+// in it. A save checks it before it rewrites any byte inside the media's
+// extent.
 class ChunkMap
 {
 public:

@@ -269,11 +269,23 @@ bool MovieDocument::IsFileOf(MovieSource &source) const
     return true;
 }
 
+const MediaExtent &MovieDocument::Media() const
+{
+    if (!chunks_.extent)
+        chunks_.extent = MediaExtent::Of(moov_);
+    return *chunks_.extent;
+}
+
 const ChunkMap &MovieDocument::Chunks() const
 {
-    if (!chunks_)
-        chunks_ = ChunkMap::Of(moov_, layout_);
-    return *chunks_;
+    if (!chunks_.map)
+        chunks_.map = ChunkMap::Of(moov_, layout_);
+    return *chunks_.map;
+}
+
+bool MovieDocument::MediaMayOverlap(uint64_t begin, uint64_t end) const
+{
+    return !Media().Outside(begin, end) && Chunks().Overlaps(begin, end);
 }
 
 void MovieDocument::JudgeTail(MovieSource &source)
@@ -344,7 +356,7 @@ std::string MovieDocument::InPlaceRefusal() const
         return "its last box has no stored size and is too large to be given one";
     uint64_t chunksEnd = 0;
     try {
-        chunksEnd = Chunks().End();
+        chunksEnd = Media().end;
     } catch (const MovieError &error) {
         return error.what();
     }

@@ -73,8 +73,13 @@ public:
 
     // Why the file cannot be changed in place, or "" when it can.
     std::string InPlaceRefusal() const;
-    // Where the media of the file as read lies; read on first use.
+    // The bytes the media of the file as read spans; read on first use.
+    const MediaExtent &Media() const;
+    // Where the media of the file as read lies, box by box; made on first use.
     const ChunkMap &Chunks() const;
+    // Whether media may have a byte in [begin, end): the map of where it lies
+    // is made only for a range inside the media's extent.
+    bool MediaMayOverlap(uint64_t begin, uint64_t end) const;
     // The size the file has once a save has cut what follows its last whole
     // box: a tail left by a save that was cut short, or a few zero bytes.
     uint64_t KeptSize() const;
@@ -127,6 +132,17 @@ private:
     uint64_t headerDigest_ = 0; // of the header a save wrote
     std::vector<TrackSummary> tracks_;
     std::vector<size_t> trakIndices_; // where each track's trak is among moov_'s children
-    mutable std::optional<ChunkMap> chunks_;
+    // What is known of where the media lies, until the header changes.
+    struct MediaPlaces
+    {
+        std::optional<MediaExtent> extent;
+        std::optional<ChunkMap> map;
+        void reset()
+        {
+            extent.reset();
+            map.reset();
+        }
+    };
+    mutable MediaPlaces chunks_;
     bool tornSave_ = false; // the file ends in a save of ours cut short
 };

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -34,6 +36,55 @@ const char *PictureKind(uint32_t majorBrand)
         if (majorBrand == picture.brand)
             return picture.kind;
     return nullptr;
+}
+
+// The memory of the largest header read lately, kept once its document lets
+// go of it for the next header that fits it: a batch run reads header after
+// header, and memory fresh from the system costs a page fault for every page
+// of a header of several MB. No more than this much is kept.
+constexpr size_t kLargestKeptHeader = 64 << 20;
+
+struct SpareHeaderMemory
+{
+    std::mutex mutex;
+    uint8_t *block = nullptr;
+    size_t size = 0;
+};
+
+// Never destroyed: documents may let go of their headers at exit.
+SpareHeaderMemory &Spare()
+{
+    static SpareHeaderMemory *spare = new SpareHeaderMemory;
+    return *spare;
+}
+
+std::shared_ptr<uint8_t[]> HeaderMemory(size_t size)
+{
+    SpareHeaderMemory &spare = Spare();
+    uint8_t *block = nullptr;
+    size_t capacity = size;
+    {
+        const std::lock_guard lock(spare.mutex);
+        // Not for a header that would leave most of it unused.
+        if (spare.block && spare.size >= size && spare.size / 2 <= size) {
+            block = std::exchange(spare.block, nullptr);
+            capacity = std::exchange(spare.size, 0);
+        }
+    }
+    if (!block)
+        block = new uint8_t[size];
+    return std::shared_ptr<uint8_t[]>(block, [capacity](uint8_t *released) {
+        uint8_t *freed = released;
+        if (capacity <= kLargestKeptHeader) {
+            SpareHeaderMemory &spare = Spare();
+            const std::lock_guard lock(spare.mutex);
+            if (!spare.block || spare.size < capacity) {
+                freed = std::exchange(spare.block, released);
+                spare.size = capacity;
+            }
+        }
+        delete[] freed;
+    });
 }
 
 }
@@ -82,7 +133,7 @@ MovieDocument ReadMovieDocument(MovieSource &source)
     // The header is read with one read and parsed in memory; its leaf boxes
     // keep views of the bytes read. Its box header, which the layout scan
     // has read already, is put in front as it lies in the file.
-    std::shared_ptr<uint8_t[]> bytes = std::make_shared_for_overwrite<uint8_t[]>(size_t(moov.size));
+    std::shared_ptr<uint8_t[]> bytes = HeaderMemory(size_t(moov.size));
     const std::span<uint8_t> whole(bytes.get(), size_t(moov.size));
     Bytes header;
     ByteWriter headerWriter(header);

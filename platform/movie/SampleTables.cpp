@@ -55,19 +55,9 @@ uint32_t SampleSizes::Next()
     }
 }
 
-uint64_t SampleSizes::Take(uint64_t count)
+uint64_t SampleSizes::TakeEach(uint64_t count)
 {
-    if (common_ != 0)
-        return count * common_;
     uint64_t bytes = 0;
-    if (fieldBits_ == 32) {
-        // The common case, read without a check per sample.
-        const auto table = table_.Take(size_t(std::min<uint64_t>(count, SIZE_MAX / 4) * 4));
-        for (size_t at = 0; at < table.size(); at += 4)
-            bytes += uint32_t(table[at]) << 24 | uint32_t(table[at + 1]) << 16 | uint32_t(table[at + 2]) << 8
-                     | table[at + 3];
-        return bytes;
-    }
     for (uint64_t i = 0; i < count; ++i)
         bytes += Next();
     return bytes;
@@ -81,3 +71,118 @@ ChunkOffsets::ChunkOffsets(const Box &box) : wide_(box.type == FourCC("co64"))
     table_ = reader.Take(size_t(count_) * (wide_ ? 8 : 4));
 }
 
+
+namespace {
+
+uint32_t FieldU32(std::span<const uint8_t> fields, size_t at)
+{
+    return ByteReader(fields.subspan(at, 4)).U32();
+}
+
+uint16_t FieldU16(std::span<const uint8_t> fields, size_t at)
+{
+    return ByteReader(fields.subspan(at, 2)).U16();
+}
+
+// The bits of one sample of one channel of the uncompressed formats, as
+// readers decode them; 0 for any other format.
+uint32_t UncompressedBits(uint32_t format, uint32_t sampleSize)
+{
+    if (format == FourCC("twos") || format == FourCC("sowt"))
+        return sampleSize == 8 || sampleSize == 24 || sampleSize == 32 ? sampleSize : 16;
+    if (format == FourCC("raw ") || format == FourCC("NONE"))
+        return sampleSize == 16 ? 16 : 8;
+    if (format == FourCC("ulaw") || format == FourCC("alaw"))
+        return 8;
+    if (format == FourCC("in24"))
+        return 24;
+    if (format == FourCC("in32") || format == FourCC("fl32"))
+        return 32;
+    if (format == FourCC("fl64"))
+        return 64;
+    if (format == FourCC("lpcm"))
+        return sampleSize;
+    return 0;
+}
+
+}
+
+// The fields after a sound description's 16-byte entry header: version,
+// revision, vendor, channels, sample size in bits, compression ID, packet
+// size, sample rate (20 bytes); version 1 adds samples per packet, bytes per
+// packet, bytes per frame and bytes per sample; version 2 puts in their
+// place its own: channels (at 32), bits per channel (at 40), bytes per
+// packet (at 48) and frames per packet (at 52).
+SoundChunkSizes::Frame SoundChunkSizes::FrameOf(uint32_t format, std::span<const uint8_t> fields)
+{
+    if (fields.size() < 20)
+        return {};
+    const uint16_t version = FieldU16(fields, 0);
+    uint32_t channels = FieldU16(fields, 8);
+    uint32_t bits = FieldU16(fields, 10);
+    const int16_t compression = int16_t(FieldU16(fields, 12));
+    uint32_t samples = 0;
+    uint32_t bytes = 0;
+    if (version == 1 && fields.size() >= 36) {
+        samples = FieldU32(fields, 20);
+        bytes = FieldU32(fields, 28);
+    } else if (version == 2 && fields.size() >= 56) {
+        channels = FieldU32(fields, 32);
+        bits = FieldU32(fields, 40);
+        bytes = FieldU32(fields, 48);
+        samples = FieldU32(fields, 52);
+    }
+    // Formats older than version 1, whose frames readers know by name.
+    const auto channelBytes = [&](uint64_t each) { return uint32_t(std::min<uint64_t>(each * channels, UINT32_MAX)); };
+    if (format == FourCC("MAC3")) {
+        samples = 6;
+        bytes = channelBytes(2);
+    } else if (format == FourCC("MAC6")) {
+        samples = 6;
+        bytes = channelBytes(1);
+    } else if (format == FourCC("ima4")) {
+        samples = 64;
+        bytes = channelBytes(34);
+    } else if (format == FourCC("agsm")) {
+        samples = 160;
+        bytes = 33;
+    }
+    if (samples > 1 && bytes > 0)
+        return {samples, bytes};
+    if (const uint32_t uncompressed = UncompressedBits(format, bits))
+        return {1, channelBytes(uncompressed / 8)};
+    if (compression == 0)
+        return {1, uint32_t(std::min<uint64_t>(uint64_t(bits) * channels / 8, UINT32_MAX))};
+    return {};
+}
+
+SoundChunkSizes::SoundChunkSizes(const Box &stbl)
+{
+    const Box *stsd = stbl.Child(FourCC("stsd"));
+    if (!stsd)
+        return;
+    const std::span<const uint8_t> payload = stsd->payload;
+    ByteReader reader(payload);
+    if (reader.Remaining() < 8)
+        return;
+    reader.Skip(4);
+    const uint32_t count = reader.U32();
+    // Descriptions that do not fit their box count as one byte a sample,
+    // as the size table says.
+    for (uint32_t entry = 0; entry < count && reader.Remaining() >= 16; ++entry) {
+        const size_t start = reader.Position();
+        const uint32_t size = reader.U32();
+        const uint32_t format = reader.U32();
+        if (size < 16 || size - 8 > reader.Remaining()) {
+            frames_.push_back({});
+            break;
+        }
+        Frame frame = FrameOf(format, payload.subspan(start + 16, size - 16));
+        frame.bytes = std::max(frame.bytes, 1u);
+        frames_.push_back(frame);
+        reader.Skip(size - 8);
+    }
+    for (const Frame &frame : frames_)
+        if (uint64_t(frame.bytes) * widest_.samples > uint64_t(widest_.bytes) * frame.samples)
+            widest_ = frame;
+}

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 // The one reader of a track's sample tables, used wherever the engine needs
 // to know where samples lie. Each table is read in place from its box, so a
@@ -11,6 +13,13 @@
 
 // Throws MovieError "a track's sample tables are damaged".
 [[noreturn]] void ThrowDamaged();
+
+inline uint32_t BigEndian32(const uint8_t *bytes)
+{
+    uint32_t word = 0;
+    std::memcpy(&word, bytes, 4);
+    return __builtin_bswap32(word);
+}
 
 // The sizes of a track's samples from 'stsz' or 'stz2', one after another,
 // without expanding a common size into a table. A table that ends before
@@ -27,9 +36,33 @@ public:
     uint32_t Common() const { return common_; }
     uint32_t Next();
     // The bytes of the next `count` samples.
-    uint64_t Take(uint64_t count);
+    uint64_t Take(uint64_t count)
+    {
+        if (common_ != 0)
+            return count * common_;
+        if (fieldBits_ == 32 && count <= table_.Remaining() / 4) {
+            // The common case, read without a check per sample.
+            const uint8_t *at = table_.Take(size_t(count) * 4).data();
+            uint64_t bytes = 0;
+            for (uint64_t i = 0; i < count; ++i, at += 4)
+                bytes += BigEndian32(at);
+            return bytes;
+        }
+        return TakeEach(count);
+    }
+
+    // The next `count` sizes as they lie in a table of 32-bit sizes, or
+    // nullptr (taking none) for any other table or one that ends before them.
+    const uint8_t *TakeWords(uint64_t count)
+    {
+        if (common_ != 0 || fieldBits_ != 32 || count > table_.Remaining() / 4)
+            return nullptr;
+        return table_.Take(size_t(count) * 4).data();
+    }
 
 private:
+    uint64_t TakeEach(uint64_t count);
+
     bool present_ = false;
     uint32_t common_ = 0;
     uint64_t count_ = 0;
@@ -51,10 +84,14 @@ public:
     {
         if (chunk < 1 || chunk > count_)
             ThrowDamaged();
+        return At(chunk);
+    }
+    // The same for a chunk known to be there.
+    uint64_t At(uint64_t chunk) const
+    {
         const uint8_t *at = table_.data() + (chunk - 1) * (wide_ ? 8 : 4);
-        const uint64_t high = uint64_t(at[0]) << 24 | uint64_t(at[1]) << 16 | uint64_t(at[2]) << 8 | at[3];
-        return wide_ ? high << 32 | uint64_t(at[4]) << 24 | uint64_t(at[5]) << 16 | uint64_t(at[6]) << 8 | at[7]
-                     : high;
+        const uint64_t high = BigEndian32(at);
+        return wide_ ? high << 32 | BigEndian32(at + 4) : high;
     }
 
 private:
@@ -72,30 +109,92 @@ struct ChunkRun
     uint32_t descriptionIndex = 0;
 };
 
+// One entry of the sample-to-chunk table: chunks [first, end), counting
+// from 1, each of so many samples.
+struct ChunkRunSpan
+{
+    uint64_t first = 0;
+    uint64_t end = 0;
+    uint32_t samplesPerChunk = 0;
+    uint32_t descriptionIndex = 0;
+};
+
 // Walks the sample-to-chunk table 'stsc' over `offsets`, calling `visit` for
-// every chunk in file order, with the samples it holds (none once `sampleCount`
-// samples are placed). Throws MovieError "a track's sample tables are damaged"
-// when a run names chunks that are not there or runs backwards.
+// each of its runs of chunks in file order. Throws MovieError "a track's
+// sample tables are damaged" when a run names chunks that are not there or
+// runs backwards.
 template <class Visit>
-void WalkChunks(const Box &stsc, const ChunkOffsets &offsets, uint64_t sampleCount, Visit visit)
+void WalkChunkRuns(const Box &stsc, const ChunkOffsets &offsets, Visit visit)
 {
     ByteReader reader(stsc.payload);
     reader.Skip(4);
     const uint32_t runs = reader.Count(12);
+    // Read in place: the count is known to fit the box.
+    const uint8_t *entry = reader.Take(size_t(runs) * 12).data();
     const uint64_t chunkEnd = uint64_t(offsets.Count()) + 1;
-    uint64_t sample = 0;
-    uint64_t first = runs > 0 ? reader.U32() : 0;
-    for (uint32_t run = 0; run < runs; ++run) {
-        const uint32_t samplesPerChunk = reader.U32();
-        const uint32_t descriptionIndex = reader.U32();
-        const uint64_t end = run + 1 < runs ? reader.U32() : chunkEnd;
+    uint64_t first = runs > 0 ? BigEndian32(entry) : 0;
+    for (uint32_t run = 0; run < runs; ++run, entry += 12) {
+        const uint32_t samplesPerChunk = BigEndian32(entry + 4);
+        const uint32_t descriptionIndex = BigEndian32(entry + 8);
+        const uint64_t end = run + 1 < runs ? BigEndian32(entry + 12) : chunkEnd;
         if (first < 1 || end < first || end > chunkEnd)
             ThrowDamaged();
-        for (uint64_t chunk = first; chunk < end; ++chunk) {
-            const uint64_t samples = std::min<uint64_t>(samplesPerChunk, sampleCount - sample);
-            sample += samples;
-            visit(ChunkRun{chunk, offsets[chunk], samples, descriptionIndex});
-        }
+        visit(ChunkRunSpan{first, end, samplesPerChunk, descriptionIndex});
         first = end;
     }
 }
+
+// Calls `visit` for every chunk of `run`, with the samples it holds: none
+// once `sampleCount` samples are placed, `sample` counting those placed.
+template <class Visit>
+void WalkRun(const ChunkRunSpan &run, const ChunkOffsets &offsets, uint64_t sampleCount, uint64_t &sample, Visit visit)
+{
+    for (uint64_t chunk = run.first; chunk < run.end; ++chunk) {
+        const uint64_t samples = std::min<uint64_t>(run.samplesPerChunk, sampleCount - sample);
+        sample += samples;
+        visit(ChunkRun{chunk, offsets.At(chunk), samples, run.descriptionIndex});
+    }
+}
+
+// Walks the sample-to-chunk table as WalkChunkRuns does, calling `visit` for
+// every chunk in file order.
+template <class Visit>
+void WalkChunks(const Box &stsc, const ChunkOffsets &offsets, uint64_t sampleCount, Visit visit)
+{
+    uint64_t sample = 0;
+    WalkChunkRuns(stsc, offsets, [&](const ChunkRunSpan &run) { WalkRun(run, offsets, sampleCount, sample, visit); });
+}
+
+// The bytes old-style sound keeps in its chunks. Its size table gives every
+// sample a size of 1, which counts samples, not bytes: readers take a
+// chunk's bytes from the track's sound descriptions instead, in frames of
+// so many samples and so many bytes, and so does this.
+class SoundChunkSizes
+{
+public:
+    explicit SoundChunkSizes(const Box &stbl);
+
+    // The bytes of a chunk of `samples` samples under sample description
+    // `descriptionIndex` (counting from 1): at least one a sample.
+    uint64_t Bytes(uint64_t samples, uint32_t descriptionIndex) const
+    {
+        const Frame &frame = descriptionIndex >= 1 && descriptionIndex <= frames_.size()
+                                 ? frames_[descriptionIndex - 1]
+                                 : widest_;
+        const uint64_t frames = samples / frame.samples + (samples % frame.samples != 0 ? 1 : 0);
+        if (frames > UINT64_MAX / frame.bytes)
+            return UINT64_MAX;
+        return std::max(samples, frames * frame.bytes);
+    }
+
+private:
+    struct Frame
+    {
+        uint32_t samples = 1;
+        uint32_t bytes = 1;
+    };
+    static Frame FrameOf(uint32_t format, std::span<const uint8_t> fields);
+
+    std::vector<Frame> frames_; // one per description
+    Frame widest_;              // for an index that names no description: the most bytes a sample
+};

@@ -95,7 +95,7 @@ std::vector<FreeRun> FreeRuns(const MovieDocument &document)
         const bool usable = IsFreeSpace(box.type) && !box.sizeToEnd && box.size <= UINT32_MAX
                             && (!fileType || box.offset > fileType->offset)
                             && box.offset + box.size <= document.KeptSize()
-                            && !document.Chunks().Overlaps(box.offset, box.offset + box.size);
+                            && !document.MediaMayOverlap(box.offset, box.offset + box.size);
         if (usable && open && runs.back().size + box.size <= UINT32_MAX) {
             runs.back().size += box.size;
             runs.back().oneBox = false;
@@ -136,7 +136,7 @@ private:
         PlannedWrite write{offset, std::move(bytes), {}, std::move(pieces), header_};
         const uint64_t end = offset + write.Size();
         if (offset < plan_.keptSize) {
-            if (document_.Chunks().Overlaps(offset, end))
+            if (document_.MediaMayOverlap(offset, end))
                 throw MovieError("a track's media lies where the save must write");
             write.original.resize(size_t(std::min(end, plan_.keptSize) - offset));
             source_.ReadAt(offset, write.original);

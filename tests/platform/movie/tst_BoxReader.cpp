@@ -506,6 +506,68 @@ private slots:
         QVERIFY(map.Overlaps(300, 301));
     }
 
+    // Old-style sound, whose size table gives every sample 1 byte: a chunk
+    // of 1,000 samples at 100 spans what its sound description says, in
+    // whole frames, and never less than its sizes.
+    void oldStyleSoundChunksSpanTheirDescriptionsFrames_data()
+    {
+        QTest::addColumn<uint32_t>("format");
+        QTest::addColumn<Bytes>("fields"); // after the entry's 16-byte header
+        QTest::addColumn<uint64_t>("bytes");
+        const auto v0 = [](uint32_t channels, uint32_t bits, int16_t compression) {
+            return Raw({0, 0, channels << 16 | bits, uint32_t(uint16_t(compression)) << 16, 44100u << 16});
+        };
+        const auto v1 = [&](uint32_t samplesPerPacket, uint32_t bytesPerFrame) {
+            Bytes fields = v0(2, 16, -2);
+            fields[1] = 1;
+            const Bytes more = Raw({samplesPerPacket, 999, bytesPerFrame, 7});
+            fields.insert(fields.end(), more.begin(), more.end());
+            return fields;
+        };
+        const auto v2 = [](uint32_t channels, uint32_t bits, uint32_t bytesPerPacket, uint32_t framesPerPacket) {
+            return Raw({2u << 16, 0, 3u << 16 | 16, 0xfffe0000, 1u << 16, 72, 0x40e58880, 0, channels, 0x7f000000,
+                        bits, 0, bytesPerPacket, framesPerPacket});
+        };
+        QTest::newRow("twos, 16-bit stereo") << FourCC("twos") << v0(2, 16, 0) << uint64_t(4000);
+        QTest::newRow("sowt, 24-bit mono") << FourCC("sowt") << v0(1, 24, 0) << uint64_t(3000);
+        QTest::newRow("raw, 8-bit, three channels") << FourCC("raw ") << v0(3, 8, 0) << uint64_t(3000);
+        QTest::newRow("in32, stereo") << FourCC("in32") << v0(2, 16, 0) << uint64_t(8000);
+        QTest::newRow("other uncompressed, 16-bit, 5 channels") << FourCC("abcd") << v0(5, 16, 0) << uint64_t(10000);
+        QTest::newRow("other compressed, unknown frames") << FourCC("abcd") << v0(2, 16, -1) << uint64_t(1000);
+        QTest::newRow("ima4 by name, stereo") << FourCC("ima4") << v0(2, 16, -1) << uint64_t(16 * 68);
+        QTest::newRow("version 1 frames") << FourCC("abcd") << v1(160, 300) << uint64_t(7 * 300);
+        QTest::newRow("version 1 frames smaller than their samples") << FourCC("abcd") << v1(1024, 256)
+                                                                      << uint64_t(1000);
+        QTest::newRow("version 2 frames") << FourCC("abcd") << v2(2, 16, 400, 100) << uint64_t(10 * 400);
+        QTest::newRow("version 2 lpcm, 24-bit, 6 channels") << FourCC("lpcm") << v2(6, 24, 18, 1) << uint64_t(18000);
+        QTest::newRow("a description cut short") << FourCC("twos") << Raw({0, 0}) << uint64_t(1000);
+    }
+
+    void oldStyleSoundChunksSpanTheirDescriptionsFrames()
+    {
+        QFETCH(uint32_t, format);
+        QFETCH(Bytes, fields);
+        QFETCH(uint64_t, bytes);
+        Bytes stsd = Raw({0, 1, uint32_t(16 + fields.size()), format, 0, 1});
+        stsd.insert(stsd.end(), fields.begin(), fields.end());
+        const Box stbl = Box::Container(FourCC("stbl"), {
+            Box::Leaf(FourCC("stsd"), stsd),
+            Box::Leaf(FourCC("stsc"), Raw({0, 1, 1, 1000, 1})),
+            Box::Leaf(FourCC("stsz"), Raw({0, 1, 1000})),
+            NewChunkOffsets({100}),
+        });
+        const Box moov = Box::Container(FourCC("moov"), {Box::Container(FourCC("trak"), {
+            Box::Container(FourCC("mdia"), {NewHandler(FourCC("mhlr"), FourCC("soun"), ""),
+                                            Box::Container(FourCC("minf"), {stbl})}),
+        })});
+        const MediaExtent extent = MediaExtent::Of(moov);
+        QCOMPARE(extent.begin, uint64_t(100));
+        QCOMPARE(extent.end, 100 + bytes);
+        TopLevelLayout layout;
+        layout.boxes = {{FourCC("mdat"), 0, 100'000, 8, false}};
+        QCOMPARE(ChunkMap::Of(moov, layout).End(), 100 + bytes);
+    }
+
     // Readers that take sample tables from anywhere in a track would read
     // media where the map has none: such a track is refused.
     void sampleTablesOutOfPlaceAreRefused_data()

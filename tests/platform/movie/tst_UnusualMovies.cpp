@@ -209,17 +209,21 @@ private slots:
         QCOMPARE(ReadAll(path), bytes);
     }
 
-    // Readers read a track's media from this file whatever its data
-    // reference says: media that runs past the end of the file is a movie
-    // cut short, however its reference reads.
-    void mediaPastTheEndIsRefusedWhateverTheDataReferenceSays_data()
+    // Media that runs past the end of the file is a movie cut short:
+    // readers read a track's media from this file whatever its data
+    // reference says, and take the bytes of old-style sound (a size of 1 for
+    // every sample) from its sound description, 2 bytes a sample here, as
+    // they do with sizes of 2.
+    void mediaPastTheEndIsRefusedAndKept_data()
     {
         QTest::addColumn<QString>("seed");
         QTest::newRow("media box cut short") << "data-reference-cut-media-box.bin";
         QTest::newRow("open-ended media box cut short") << "data-reference-cut-open-media-box.bin";
+        QTest::newRow("old-style sound, sizes of 1") << "old-style-sound-cut-open-media-box.bin";
+        QTest::newRow("sound, sizes of 2") << "sound-size2-cut-open-media-box.bin";
     }
 
-    void mediaPastTheEndIsRefusedWhateverTheDataReferenceSays()
+    void mediaPastTheEndIsRefusedAndKept()
     {
         QFETCH(QString, seed);
         const QString path = CopyFrom(QStringLiteral(FUZZ_SEEDS), dir, seed);
