@@ -77,16 +77,26 @@ void VisitChunks(const Box &moov, Visit visit)
             sound.emplace(*stbl);
         uint64_t sample = 0;
         WalkChunkRuns(*stsc, offsets, [&](const ChunkRunSpan &run) {
-            // Chunks of one sample each, a size apiece: the most common run
-            // of all, read in a loop of its own.
+            // Chunks of so many samples each, a size apiece: the most
+            // common runs of all, read in loops of their own.
             const uint64_t chunks = run.end - run.first;
-            const uint8_t *words = run.samplesPerChunk == 1 && !sound && chunks <= sizes.Count() - sample
-                                       ? sizes.TakeWords(chunks)
+            const uint64_t each = run.samplesPerChunk;
+            const uint8_t *words = each > 0 && !sound && chunks <= (sizes.Count() - sample) / each
+                                       ? sizes.TakeWords(chunks * each)
                                        : nullptr;
-            if (words) {
+            if (words && each == 1) {
                 for (uint64_t i = 0; i < chunks; ++i, words += 4)
                     add(offsets.At(run.first + i), BigEndian32(words));
-                sample += chunks;
+            } else if (words) {
+                for (uint64_t i = 0; i < chunks; ++i) {
+                    uint64_t bytes = 0;
+                    for (uint64_t j = 0; j < each; ++j, words += 4)
+                        bytes += BigEndian32(words);
+                    add(offsets.At(run.first + i), bytes);
+                }
+            }
+            if (words) {
+                sample += chunks * each;
                 return;
             }
             WalkRun(run, offsets, sizes.Count(), sample, [&](const ChunkRun &chunk) {

@@ -1,6 +1,7 @@
 #include "platform/movie/MovieDocument.h"
 
 #include "platform/movie/FourCC.h"
+#include "platform/movie/HeaderDigest.h"
 #include "platform/movie/MovieError.h"
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieFragments.h"
@@ -250,23 +251,33 @@ bool HoldsTextSamples(std::span<const uint8_t> box, uint64_t size)
 
 }
 
+void MovieDocument::KeepSavedHeaderDigest()
+{
+    if (!savedHeaderInMemory_)
+        return;
+    BoxPieces header;
+    header.Append(moov_);
+    HeaderDigest digest;
+    for (const auto &piece : header.Pieces())
+        digest.Add(piece);
+    headerDigest_ = digest.Value();
+    savedHeaderInMemory_ = false;
+}
+
 bool MovieDocument::IsFileOf(MovieSource &source) const
 {
     const TopLevelBox &live = LiveMoov();
     if (source.Size() != fileSize_)
         return false;
-    if (headerAsRead_.empty())
-        return DigestOfBytes(source, live.offset, live.size) == headerDigest_;
-    // Small enough a piece to be reused from the heap, save after save.
-    Bytes piece(std::min<size_t>(headerAsRead_.size(), 64 << 10));
-    for (size_t done = 0; done < headerAsRead_.size();) {
-        const auto part = std::span(piece).first(std::min(piece.size(), headerAsRead_.size() - done));
-        source.ReadAt(live.offset + done, part);
-        if (!std::equal(part.begin(), part.end(), headerAsRead_.begin() + done))
-            return false;
-        done += part.size();
+    if (!headerAsRead_.empty()) {
+        const std::span<const uint8_t> header[] = {headerAsRead_};
+        return SourceHolds(source, live.offset, header);
     }
-    return true;
+    if (savedHeaderInMemory_) {
+        BoxPieces header;
+        return header.Append(moov_) == live.size && SourceHolds(source, live.offset, header.Pieces());
+    }
+    return DigestOfBytes(source, live.offset, live.size) == headerDigest_;
 }
 
 const MediaExtent &MovieDocument::Media() const

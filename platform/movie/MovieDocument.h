@@ -113,6 +113,9 @@ private:
     std::vector<SampleLocation> SampleLocations(const Box &trak) const;
     // Reads the track list anew from the header.
     void RefreshTracks();
+    // Before an edit changes a header a save wrote: keeps its digest, by
+    // which the next save knows the file still holds it.
+    void KeepSavedHeaderDigest();
     // Reads where the file's top-level boxes and its headers lie.
     void ReadLayout(MovieSource &source);
     // Decides whether what follows the last whole box is the beginning of
@@ -129,7 +132,10 @@ private:
     std::vector<uint64_t> moovOffsets_;
     std::map<int, std::vector<PendingSample>> pendingSamples_; // by track number
     Payload headerAsRead_; // until a save writes another
-    uint64_t headerDigest_ = 0; // of the header a save wrote
+    // After a save, until an edit: the live header on disk is moov_ as it is
+    // laid out for writing.
+    bool savedHeaderInMemory_ = false;
+    uint64_t headerDigest_ = 0; // of the header a save wrote, once an edit follows
     std::vector<TrackSummary> tracks_;
     std::vector<size_t> trakIndices_; // where each track's trak is among moov_'s children
     // What is known of where the media lies, until the header changes.

@@ -5,6 +5,7 @@
 #include "platform/movie/MovieFragments.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -101,6 +102,36 @@ uint64_t DigestOfBytes(MovieSource &source, uint64_t offset, uint64_t size)
         done += part.size();
     }
     return digest.Value();
+}
+
+bool SourceHolds(MovieSource &source, uint64_t offset, std::span<const std::span<const uint8_t>> pieces)
+{
+    // Read in parts that stay in the processor's cache for the comparison,
+    // into memory left as it is: it is filled before it is read.
+    constexpr size_t kPart = 128 << 10;
+    uint64_t left = PiecesSize(pieces);
+    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[size_t(std::min<uint64_t>(left, kPart))]);
+    auto piece = pieces.begin();
+    size_t inPiece = 0; // bytes of *piece compared
+    while (left > 0) {
+        const auto part = std::span(buffer.get(), size_t(std::min<uint64_t>(left, kPart)));
+        source.ReadAt(offset, part);
+        offset += part.size();
+        left -= part.size();
+        for (size_t at = 0; at < part.size();) {
+            if (inPiece == piece->size()) {
+                ++piece;
+                inPiece = 0;
+                continue;
+            }
+            const size_t length = std::min(part.size() - at, piece->size() - inPiece);
+            if (std::memcmp(part.data() + at, piece->data() + inPiece, length) != 0)
+                return false;
+            at += length;
+            inPiece += length;
+        }
+    }
+    return true;
 }
 
 MovieDocument ReadMovieDocument(MovieSource &source)

@@ -1,7 +1,6 @@
 #include "platform/movie/SavePlanner.h"
 
 #include "platform/movie/FourCC.h"
-#include "platform/movie/HeaderDigest.h"
 #include "platform/movie/MovieError.h"
 #include "platform/movie/MovieReader.h"
 
@@ -237,10 +236,6 @@ SavePlan Planner::Plan()
     if (!mdatPayload.empty())
         AppendBox(samplesRoom ? samples : appended, Box::Leaf(FourCC("mdat"), std::move(mdatPayload)));
     const std::vector<std::span<const uint8_t>> header = header_->Pieces();
-    HeaderDigest digest;
-    for (const auto &piece : header)
-        digest.Add(piece);
-    plan_.newHeaderDigest = digest.Value();
     // The header after its box header, for writes that type it themselves.
     const std::vector<std::span<const uint8_t>> body = WithoutFirstBytes(header, 8);
 
@@ -358,8 +353,10 @@ void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved)
     document.ReadLayout(saved);
     // What follows the last box now is what the save kept: bytes of another program.
     document.tornSave_ = false;
-    document.headerDigest_ = plan.newHeaderDigest;
+    // The header in memory is now the one on disk, laid out as it was
+    // written; its digest is taken only if an edit is to change it.
     document.headerAsRead_ = {};
+    document.savedHeaderInMemory_ = true;
     document.chunks_.reset();
     document.RefreshTracks();
 }

@@ -38,9 +38,8 @@ struct SavePlan
     size_t commitPhase = 0;
 
     // What the header becomes once the plan is on disk: the new sample
-    // tables by track number, and the digest of the new live header.
+    // tables by track number.
     std::map<int, Box> newSampleTables;
-    uint64_t newHeaderDigest = 0;
 };
 
 // Plans saving every edit of `document` into `source`, the file it was read

@@ -566,6 +566,26 @@ private slots:
         QCOMPARE(ReadAll(path), changed);
     }
 
+    // Another program changes the header our last save wrote, keeping its
+    // size: the next save of the movie still open is refused.
+    void aHeaderChangedSinceTheLastSaveIsNotSavedOver()
+    {
+        const QString path = Copy(dir, "h264_aac.mov");
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.AddTextTrack("one", DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY(movie.Save());
+        QByteArray changed = ReadAll(path);
+        const qsizetype font = changed.lastIndexOf("Helvetica");
+        QVERIFY(font > changed.lastIndexOf("moov"));
+        changed.replace(font, 9, "Helvetico");
+        WriteAll(path, changed);
+        QVERIFY(movie.AddTextTrack("two", DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY(!movie.Save());
+        QVERIFY2(movie.ErrorString().contains("changed by another program"), qPrintable(movie.ErrorString()));
+        QCOMPARE(ReadAll(path), changed);
+    }
+
     // Another program fills the free space a save is to write its header
     // into: once the movie is open, or while the save gets ready. The save
     // is refused and leaves the file as that program made it.
