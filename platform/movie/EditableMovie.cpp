@@ -149,7 +149,7 @@ bool EditableMovie::Apply(const MovieEdit &edit)
     if (!Editable(action))
         return false;
     try {
-        FileMovieSource source(state_->path);
+        DeferredFileSource source(state_->path);
         MovieEditor(*state_->document, source).Apply(edit);
         state_->modified = true;
     } catch (const MovieError &error) {
@@ -213,18 +213,21 @@ bool EditableMovie::Save(MovieFileWriter &writer)
         return false;
     if (!state_->modified)
         return true; // nothing to write: the file already is the movie
+    // The file as it is now, read through the writer where it can.
+    const auto file = [&]() -> std::unique_ptr<MovieSource> {
+        if (std::unique_ptr<MovieSource> reader = writer.Reader())
+            return reader;
+        return std::make_unique<FileMovieSource>(state_->path);
+    };
     try {
-        FileMovieSource source(state_->path);
-        SavePlan plan = PlanSave(*state_->document, source);
+        SavePlan plan = PlanSave(*state_->document, *file());
         // From the check that the file is still the one read to the last
         // write, no other save of it may write.
         const SaveLock lock(writer);
-        FileMovieSource locked(state_->path);
-        CheckFileUnchanged(*state_->document, plan, locked);
+        CheckFileUnchanged(*state_->document, plan, *file());
         SaveInPlace(plan, writer);
         // The header in memory is the one just written: it is not read again.
-        FileMovieSource saved(state_->path);
-        ApplySavedPlan(*state_->document, plan, saved);
+        ApplySavedPlan(*state_->document, plan, *file());
         state_->modified = false;
         state_->error.clear();
     } catch (const SaveFailure &failure) {

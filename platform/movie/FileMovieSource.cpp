@@ -17,18 +17,31 @@ FileMovieSource::FileMovieSource(const QString &path)
     descriptor_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor_ < 0)
         throw MovieError(std::string("it cannot be opened for reading (") + std::strerror(errno) + ")");
+    TakeSize();
+    // Of the flags this clears, the opening set only O_NONBLOCK.
+    ::fcntl(descriptor_, F_SETFL, 0);
+}
+
+FileMovieSource::FileMovieSource(Borrowed file) : descriptor_(file.descriptor), owned_(false)
+{
+    TakeSize();
+}
+
+void FileMovieSource::TakeSize()
+{
     struct stat status{};
     if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor_);
+        if (owned_)
+            ::close(descriptor_);
         throw MovieError(S_ISDIR(status.st_mode) ? "it is a folder, not a movie file" : "it is not a regular file");
     }
-    ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) & ~O_NONBLOCK);
     size_ = uint64_t(status.st_size);
 }
 
 FileMovieSource::~FileMovieSource()
 {
-    ::close(descriptor_);
+    if (owned_)
+        ::close(descriptor_);
 }
 
 void FileMovieSource::ReadAt(uint64_t offset, std::span<uint8_t> buffer)

@@ -1,5 +1,6 @@
 #include "platform/movie/MovieFileWriter.h"
 
+#include "platform/movie/FileMovieSource.h"
 #include "platform/movie/MovieError.h"
 
 #include <QFile>
@@ -137,6 +138,11 @@ void DiskMovieFileWriter::Lock()
         Unlock();
         throw ChangedByAnotherProgram();
     }
+}
+
+std::unique_ptr<MovieSource> DiskMovieFileWriter::Reader()
+{
+    return std::make_unique<FileMovieSource>(FileMovieSource::Borrowed{descriptor_});
 }
 
 void DiskMovieFileWriter::Unlock() noexcept

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/movie/MovieSource.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -25,6 +28,9 @@ public:
     // one the writer opened. Nothing by default.
     virtual void Lock() {}
     virtual void Unlock() noexcept {}
+    // What the file holds now, read through the writer's own opening of it,
+    // or nullptr where it has none to read through: then it is opened anew.
+    virtual std::unique_ptr<MovieSource> Reader() { return nullptr; }
 };
 
 // Writes a file on disk through its descriptor; Flush reaches the disk.
@@ -46,6 +52,9 @@ public:
     // of other programs and of other threads alike.
     void Lock() override;
     void Unlock() noexcept override;
+    // Reads through the descriptor it writes through: what a save checks is
+    // the file it writes, with no opening of its own.
+    std::unique_ptr<MovieSource> Reader() override;
 
 private:
     QString path_;
