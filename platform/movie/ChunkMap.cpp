@@ -47,9 +47,41 @@ void RequireTablesInPlace(const Box &trak, const Box *stbl)
         throw MovieError("a track has two tables of the same kind in its sample table");
 }
 
-// Calls `visit(begin, end)` for every chunk of every track of `moov`.
-template <class Visit>
-void VisitChunks(const Box &moov, Visit visit)
+// Chunks [first, first + count) of a track, each of `each` samples whose
+// sizes are the 32-bit words at `sizes`, as they lie in its size table.
+struct EvenChunks
+{
+    const ChunkOffsets &offsets;
+    uint64_t first = 0;
+    uint64_t count = 0;
+    uint64_t each = 0;
+    const uint8_t *sizes = nullptr;
+
+    // Calls `visit(offset, bytes)` for each chunk: no sum overflows.
+    template <class Visit>
+    void ForEach(Visit visit) const
+    {
+        const uint8_t *size = sizes;
+        // Chunks of one or two samples, the most common, unrolled.
+        if (each <= 2) {
+            for (uint64_t i = 0; i < count; ++i, size += 4 * each)
+                visit(offsets.At(first + i), uint64_t(BigEndian32(size)) + (each == 2 ? BigEndian32(size + 4) : 0));
+            return;
+        }
+        for (uint64_t i = 0; i < count; ++i) {
+            uint64_t bytes = 0;
+            for (uint64_t j = 0; j < each; ++j, size += 4)
+                bytes += BigEndian32(size);
+            visit(offsets.At(first + i), bytes);
+        }
+    }
+};
+
+// Calls `visit.Chunk(begin, end)` for every chunk of every track of
+// `moov`; for runs of chunks of so many samples each whose sizes are a
+// table of 32-bit words, `visit.Chunks(run)` instead.
+template <class Visitor>
+void VisitChunks(const Box &moov, Visitor &visit)
 {
     for (const Box &trak : moov.children) {
         if (trak.type != FourCC("trak"))
@@ -69,7 +101,7 @@ void VisitChunks(const Box &moov, Visit visit)
         // A chunk the tables give no bytes still has a place, which some
         // readers read from: it must lie in the file too.
         const auto add = [&](uint64_t offset, uint64_t bytes) {
-            visit(offset, offset + std::min(bytes, UINT64_MAX - offset));
+            visit.Chunk(offset, offset + std::min(bytes, UINT64_MAX - offset));
         };
         const Box *hdlr = trak.Find({FourCC("mdia"), FourCC("hdlr")});
         std::optional<SoundChunkSizes> sound;
@@ -81,21 +113,12 @@ void VisitChunks(const Box &moov, Visit visit)
             // common runs of all, read in loops of their own.
             const uint64_t chunks = run.end - run.first;
             const uint64_t each = run.samplesPerChunk;
-            const uint8_t *words = each > 0 && !sound && chunks <= (sizes.Count() - sample) / each
+            // Neither count exceeds 32 bits: their product fits.
+            const uint8_t *words = each > 0 && !sound && chunks * each <= sizes.Count() - sample
                                        ? sizes.TakeWords(chunks * each)
                                        : nullptr;
-            if (words && each == 1) {
-                for (uint64_t i = 0; i < chunks; ++i, words += 4)
-                    add(offsets.At(run.first + i), BigEndian32(words));
-            } else if (words) {
-                for (uint64_t i = 0; i < chunks; ++i) {
-                    uint64_t bytes = 0;
-                    for (uint64_t j = 0; j < each; ++j, words += 4)
-                        bytes += BigEndian32(words);
-                    add(offsets.At(run.first + i), bytes);
-                }
-            }
             if (words) {
+                visit.Chunks(EvenChunks{offsets, run.first, chunks, each, words});
                 sample += chunks * each;
                 return;
             }
@@ -106,16 +129,71 @@ void VisitChunks(const Box &moov, Visit visit)
     }
 }
 
+// The extent of chunks at 32-bit offsets of 32-bit sizes, widened by each:
+// no sum overflows. A loop the compiler turns into vector instructions.
+[[gnu::always_inline]] inline void WidenExtent(const uint8_t *offsets, const uint8_t *sizes, uint64_t count,
+                                               uint64_t &begin, uint64_t &end)
+{
+    uint64_t first = begin;
+    uint64_t last = end;
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint64_t offset = BigEndian32(offsets + 4 * i);
+        const uint64_t chunkEnd = offset + BigEndian32(sizes + 4 * i);
+        first = offset < first ? offset : first;
+        last = chunkEnd > last ? chunkEnd : last;
+    }
+    begin = first;
+    end = last;
+}
+
+[[gnu::target("avx2")]] void WidenExtentAvx2(const uint8_t *offsets, const uint8_t *sizes, uint64_t count,
+                                              uint64_t &begin, uint64_t &end)
+{
+    WidenExtent(offsets, sizes, count, begin, end);
+}
+
+void WidenExtentPlain(const uint8_t *offsets, const uint8_t *sizes, uint64_t count, uint64_t &begin, uint64_t &end)
+{
+    WidenExtent(offsets, sizes, count, begin, end);
+}
+
+struct ExtentVisitor
+{
+    MediaExtent extent;
+    bool avx2 = __builtin_cpu_supports("avx2");
+
+    void Chunk(uint64_t begin, uint64_t end)
+    {
+        extent.begin = std::min(extent.begin, begin);
+        extent.end = std::max(extent.end, end);
+    }
+    void Chunks(const EvenChunks &run)
+    {
+        if (run.each == 1 && run.offsets.Words(run.first)) {
+            (avx2 ? WidenExtentAvx2 : WidenExtentPlain)(run.offsets.Words(run.first), run.sizes, run.count,
+                                                         extent.begin, extent.end);
+            return;
+        }
+        // Kept in registers over the run.
+        uint64_t begin = extent.begin;
+        uint64_t end = extent.end;
+        run.ForEach([&](uint64_t offset, uint64_t bytes) {
+            const uint64_t chunkEnd = offset + std::min(bytes, UINT64_MAX - offset);
+            begin = offset < begin ? offset : begin;
+            end = chunkEnd > end ? chunkEnd : end;
+        });
+        extent.begin = begin;
+        extent.end = end;
+    }
+};
+
 }
 
 MediaExtent MediaExtent::Of(const Box &moov)
 {
-    MediaExtent extent;
-    VisitChunks(moov, [&](uint64_t begin, uint64_t end) {
-        extent.begin = std::min(extent.begin, begin);
-        extent.end = std::max(extent.end, end);
-    });
-    return extent;
+    ExtentVisitor visitor;
+    VisitChunks(moov, visitor);
+    return visitor.extent;
 }
 
 ChunkMap ChunkMap::Of(const Box &moov, const TopLevelLayout &layout)
@@ -125,7 +203,16 @@ ChunkMap ChunkMap::Of(const Box &moov, const TopLevelLayout &layout)
         map.boxStarts_.push_back(box.offset);
     map.boxStarts_.push_back(layout.boxes.empty() ? 0 : layout.boxes.back().offset + layout.boxes.back().size);
     map.extents_.resize(map.boxStarts_.size());
-    VisitChunks(moov, [&](uint64_t begin, uint64_t end) { map.Add(begin, end); });
+    struct MapVisitor
+    {
+        ChunkMap &map;
+        void Chunk(uint64_t begin, uint64_t end) { map.Add(begin, end); }
+        void Chunks(const EvenChunks &run)
+        {
+            run.ForEach([&](uint64_t offset, uint64_t bytes) { Chunk(offset, offset + std::min(bytes, UINT64_MAX - offset)); });
+        }
+    } visitor{map};
+    VisitChunks(moov, visitor);
     return map;
 }
 

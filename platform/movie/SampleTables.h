@@ -86,6 +86,9 @@ public:
             ThrowDamaged();
         return At(chunk);
     }
+    // The offsets of chunks [first, first + count), known to be there, as
+    // they lie in a table of 32-bit offsets; nullptr for 64-bit offsets.
+    const uint8_t *Words(uint64_t first) const { return wide_ ? nullptr : table_.data() + (first - 1) * 4; }
     // The same for a chunk known to be there.
     uint64_t At(uint64_t chunk) const
     {

@@ -506,6 +506,54 @@ private slots:
         QVERIFY(map.Overlaps(300, 301));
     }
 
+    // 37 chunks of so many samples, out of order: the one that begins first
+    // lies in the middle of the table, and the one that ends last, the last
+    // of the table, is not the one that begins last. Enough chunks that
+    // loops which take several at a time run, with the last one left over.
+    void mediaExtentSpansEveryChunk_data()
+    {
+        QTest::addColumn<uint32_t>("samplesPerChunk");
+        QTest::addColumn<uint64_t>("base"); // of every offset
+        for (uint32_t samples : {1u, 2u, 3u}) {
+            QTest::addRow("%u a chunk", samples) << samples << uint64_t(0);
+            QTest::addRow("%u a chunk, 64-bit offsets", samples) << samples << (uint64_t(1) << 33);
+        }
+    }
+
+    void mediaExtentSpansEveryChunk()
+    {
+        QFETCH(uint32_t, samplesPerChunk);
+        QFETCH(uint64_t, base);
+        std::vector<uint64_t> offsets;
+        std::vector<uint32_t> sizes;
+        for (uint32_t chunk = 0; chunk < 37; ++chunk) {
+            // Chunk 11 at base + 1000, chunk 28 at base + 4600, the highest.
+            offsets.push_back(base + 1000 + 100 * ((chunk * 13 + 5) % 37));
+            for (uint32_t sample = 0; sample < samplesPerChunk; ++sample)
+                sizes.push_back(chunk == 36 && sample + 1 == samplesPerChunk ? 50'000 : 10);
+        }
+        const Box stbl = Box::Container(FourCC("stbl"), {
+            Box::Leaf(FourCC("stsc"), Raw({0, 1, 1, samplesPerChunk, 1})),
+            NewSampleSizes(sizes),
+            NewChunkOffsets(offsets),
+        });
+        const Box moov = Box::Container(FourCC("moov"), {
+            Box::Container(FourCC("trak"), {Box::Container(FourCC("mdia"), {Box::Container(FourCC("minf"), {stbl})})}),
+        });
+        // Chunk 36, at base + 3900, ends last.
+        const uint64_t end = base + 3900 + 10 * (samplesPerChunk - 1) + 50'000;
+        const MediaExtent extent = MediaExtent::Of(moov);
+        QCOMPARE(extent.begin, base + 1000);
+        QCOMPARE(extent.end, end);
+        TopLevelLayout layout;
+        layout.boxes = {{FourCC("mdat"), 0, base + 100'000, 8, false}};
+        const ChunkMap map = ChunkMap::Of(moov, layout);
+        QCOMPARE(map.End(), end);
+        QVERIFY(!map.Overlaps(8, base + 1000));
+        QVERIFY(map.Overlaps(end - 1, end));
+        QVERIFY(!map.Overlaps(end, end + 1));
+    }
+
     // Old-style sound, whose size table gives every sample 1 byte: a chunk
     // of 1,000 samples at 100 spans what its sound description says, in
     // whole frames, and never less than its sizes.
