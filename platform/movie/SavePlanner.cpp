@@ -316,6 +316,73 @@ SavePlan Planner::Plan()
 
 }
 
+namespace {
+
+// The file as a save by a plan left it, as far as the plan tells: the box
+// headers of the file it was made for, which the save checked were still
+// there, with the plan's writes over them. A read of any byte it does not
+// know goes to the file.
+class SavedFileView : public MovieSource
+{
+public:
+    SavedFileView(const SavePlan &plan, const TopLevelLayout &before, MovieSource &file)
+        : plan_(plan), before_(before), file_(file)
+    {
+        size_ = plan.keptSize;
+        for (const auto &phase : plan.phases)
+            for (const PlannedWrite &write : phase)
+                size_ = std::max(size_, write.offset + write.Size());
+    }
+
+    uint64_t Size() const override { return size_; }
+
+    void ReadAt(uint64_t offset, std::span<uint8_t> buffer) override
+    {
+        if (offset > size_ || size_ - offset < buffer.size())
+            throw MovieError("the file ends in the middle of a box");
+        std::vector<bool> known(buffer.size());
+        const auto put = [&](uint64_t at, std::span<const uint8_t> bytes) {
+            const uint64_t from = std::max(at, offset);
+            const uint64_t to = std::min(at + bytes.size(), offset + buffer.size());
+            for (uint64_t byte = from; byte < to; ++byte) {
+                buffer[size_t(byte - offset)] = bytes[size_t(byte - at)];
+                known[size_t(byte - offset)] = true;
+            }
+        };
+        for (const TopLevelBox &box : before_.boxes) {
+            if (box.offset + box.size > plan_.keptSize)
+                continue; // cut, or a box cut short
+            Bytes header;
+            ByteWriter writer(header);
+            writer.U32(box.headerSize == 16 ? 1 : box.sizeToEnd ? 0 : uint32_t(box.size));
+            writer.U32(box.type);
+            if (box.headerSize == 16)
+                writer.U64(box.size);
+            put(box.offset, header);
+        }
+        for (const auto &phase : plan_.phases) {
+            for (const PlannedWrite &write : phase) {
+                put(write.offset, write.bytes);
+                uint64_t at = write.offset + write.bytes.size();
+                for (const auto &piece : write.pieces) {
+                    put(at, piece);
+                    at += piece.size();
+                }
+            }
+        }
+        if (std::find(known.begin(), known.end(), false) != known.end())
+            file_.ReadAt(offset, buffer);
+    }
+
+private:
+    const SavePlan &plan_;
+    const TopLevelLayout &before_;
+    MovieSource &file_;
+    uint64_t size_ = 0;
+};
+
+}
+
 SavePlan PlanSave(const MovieDocument &document, MovieSource &source)
 {
     return Planner(document, source).Plan();
@@ -350,7 +417,9 @@ void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved)
         *trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")}) = std::move(table);
     }
     document.pendingSamples_.clear();
-    document.ReadLayout(saved);
+    const TopLevelLayout before = document.layout_;
+    SavedFileView view(plan, before, saved);
+    document.ReadLayout(view);
     // What follows the last box now is what the save kept: bytes of another program.
     document.tornSave_ = false;
     // The header in memory is now the one on disk, laid out as it was

@@ -75,9 +75,14 @@ TopLevelLayout ScanTopLevel(MovieSource &source)
             endWithTail(FileTail::CutBox);
             break;
         }
+        // The eight bytes of a box header, and eight more only for a 64-bit
+        // size: what is read is box headers, never what they hold.
         std::array<uint8_t, 16> header{};
-        const size_t headerBytes = fileSize - offset >= 16 ? 16 : 8;
-        source.ReadAt(offset, std::span(header.data(), headerBytes));
+        source.ReadAt(offset, std::span(header.data(), 8));
+        const bool wide = ByteReader(std::span<const uint8_t>(header.data(), 4)).U32() == 1;
+        const size_t headerBytes = wide && fileSize - offset >= 16 ? 16 : 8;
+        if (headerBytes == 16)
+            source.ReadAt(offset + 8, std::span(header.data() + 8, 8));
         ByteReader reader(std::span<const uint8_t>(header.data(), headerBytes));
         TopLevelBox box;
         box.offset = offset;

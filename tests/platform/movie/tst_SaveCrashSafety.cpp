@@ -192,21 +192,51 @@ class TestSaveCrashSafety : public QObject
         return counter.steps;
     }
 
+    static constexpr std::pair<Layout, const char *> kLayouts[] = {
+        {Layout::HeaderAtTheEnd, "header at the end"},
+        {Layout::OpenEnded, "last box without size"},
+        {Layout::RoomAfterHeader, "room after the header"},
+        {Layout::TrailingZeros, "zeros after the last box"},
+        {Layout::MergedFreeSpace, "free boxes made one"},
+        {Layout::BeforeATrailer, "free boxes made one, before a trailer"},
+        {Layout::StampedOnce, "samples beside the media"},
+    };
+
 private slots:
+    // A movie kept open saves again at once: what the first save left of
+    // the file is known without reading it anew, and is what the second
+    // finds there.
+    void eachLayoutSavesTwiceInARow_data()
+    {
+        QTest::addColumn<Layout>("layout");
+        for (const auto &[layout, file] : kLayouts)
+            QTest::addRow("%s", file) << layout;
+    }
+
+    void eachLayoutSavesTwiceInARow()
+    {
+        QFETCH(Layout, layout);
+        const QString path = CopyWithLayout(dir, layout);
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        const int before = movie.TrackCount();
+        for (const char *text : {"one", "two"})
+            QVERIFY2(movie.AddTextTrack(text, DefaultTextTrackProperties(movie.PictureSize())) && movie.Save(),
+                     qPrintable(movie.ErrorString()));
+        EditableMovie reread;
+        QVERIFY(reread.Open(path));
+        QCOMPARE(reread.TrackCount(), before + 2);
+        QCOMPARE(reread.TextProperties(before + 1)->text, QStringLiteral("one"));
+        QCOMPARE(reread.TextProperties(before + 2)->text, QStringLiteral("two"));
+        if (layout == Layout::BeforeATrailer)
+            QVERIFY(ReadAll(path).endsWith(kTrailer));
+    }
+
     void everyStepLeavesTheOldOrTheNewMovie_data()
     {
         QTest::addColumn<Layout>("layout");
         QTest::addColumn<Failure>("failure");
-        const std::pair<Layout, const char *> layouts[] = {
-            {Layout::HeaderAtTheEnd, "header at the end"},
-            {Layout::OpenEnded, "last box without size"},
-            {Layout::RoomAfterHeader, "room after the header"},
-            {Layout::TrailingZeros, "zeros after the last box"},
-            {Layout::MergedFreeSpace, "free boxes made one"},
-            {Layout::BeforeATrailer, "free boxes made one, before a trailer"},
-            {Layout::StampedOnce, "samples beside the media"},
-        };
-        for (const auto &[layout, file] : layouts) {
+        for (const auto &[layout, file] : kLayouts) {
             QTest::addRow("%s, before a step", file) << layout << Failure::Before;
             QTest::addRow("%s, after a step", file) << layout << Failure::After;
             QTest::addRow("%s, half a write", file) << layout << Failure::Halfway;
