@@ -146,21 +146,36 @@ void VisitChunks(const Box &moov, Visitor &visit)
     end = last;
 }
 
+void WidenExtentPlain(const uint8_t *offsets, const uint8_t *sizes, uint64_t count, uint64_t &begin, uint64_t &end)
+{
+    WidenExtent(offsets, sizes, count, begin, end);
+}
+
+using WidenExtentLoop = void (*)(const uint8_t *, const uint8_t *, uint64_t, uint64_t &, uint64_t &);
+
+#if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx2")]] void WidenExtentAvx2(const uint8_t *offsets, const uint8_t *sizes, uint64_t count,
                                               uint64_t &begin, uint64_t &end)
 {
     WidenExtent(offsets, sizes, count, begin, end);
 }
 
-void WidenExtentPlain(const uint8_t *offsets, const uint8_t *sizes, uint64_t count, uint64_t &begin, uint64_t &end)
+// The widest loop this processor runs.
+WidenExtentLoop FastestWidenExtent()
 {
-    WidenExtent(offsets, sizes, count, begin, end);
+    return __builtin_cpu_supports("avx2") ? WidenExtentAvx2 : WidenExtentPlain;
 }
+#else
+WidenExtentLoop FastestWidenExtent()
+{
+    return WidenExtentPlain;
+}
+#endif
 
 struct ExtentVisitor
 {
     MediaExtent extent;
-    bool avx2 = __builtin_cpu_supports("avx2");
+    WidenExtentLoop widen = FastestWidenExtent();
 
     void Chunk(uint64_t begin, uint64_t end)
     {
@@ -170,8 +185,7 @@ struct ExtentVisitor
     void Chunks(const EvenChunks &run)
     {
         if (run.each == 1 && run.offsets.Words(run.first)) {
-            (avx2 ? WidenExtentAvx2 : WidenExtentPlain)(run.offsets.Words(run.first), run.sizes, run.count,
-                                                         extent.begin, extent.end);
+            widen(run.offsets.Words(run.first), run.sizes, run.count, extent.begin, extent.end);
             return;
         }
         // Kept in registers over the run.
