@@ -47,6 +47,29 @@ void RequireTablesInPlace(const Box &trak, const Box *stbl)
         throw MovieError("a track has two tables of the same kind in its sample table");
 }
 
+// Whether readers take a sound track's chunks whole, as old-style sound:
+// its size table counts samples (a size of 1 each), or its time-to-sample
+// table says every sample lasts one unit. Readers then take a chunk's bytes
+// from its sound description and its sample-to-chunk entry, whatever the
+// size table says, or when there is none.
+bool ReadsChunksWhole(const Box &trak, const Box &stbl, const SampleSizes &sizes)
+{
+    const Box *hdlr = trak.Find({FourCC("mdia"), FourCC("hdlr")});
+    if (!hdlr || ReadHandlerType(*hdlr) != FourCC("soun"))
+        return false;
+    if (sizes.Common() == 1)
+        return true;
+    const Box *stts = stbl.Child(FourCC("stts"));
+    if (!stts || stts->payload.size() < 16)
+        return false;
+    ByteReader reader(stts->payload);
+    reader.Skip(4);
+    if (reader.U32() != 1)
+        return false;
+    reader.Skip(4);
+    return reader.U32() == 1;
+}
+
 // Chunks [first, first + count) of a track, each of `each` samples whose
 // sizes are the 32-bit words at `sizes`, as they lie in its size table.
 struct EvenChunks
@@ -103,9 +126,8 @@ void VisitChunks(const Box &moov, Visitor &visit)
         const auto add = [&](uint64_t offset, uint64_t bytes) {
             visit.Chunk(offset, offset + std::min(bytes, UINT64_MAX - offset));
         };
-        const Box *hdlr = trak.Find({FourCC("mdia"), FourCC("hdlr")});
         std::optional<SoundChunkSizes> sound;
-        if (hdlr && ReadHandlerType(*hdlr) == FourCC("soun") && sizes.Common() == 1)
+        if (ReadsChunksWhole(trak, *stbl, sizes))
             sound.emplace(*stbl);
         uint64_t sample = 0;
         WalkChunkRuns(*stsc, offsets, [&](const ChunkRunSpan &run) {
@@ -123,7 +145,15 @@ void VisitChunks(const Box &moov, Visitor &visit)
                 return;
             }
             WalkRun(run, offsets, sizes.Count(), sample, [&](const ChunkRun &chunk) {
-                add(chunk.offset, sound ? sound->Bytes(chunk.samples, chunk.descriptionIndex) : sizes.Take(chunk.samples));
+                if (!sound) {
+                    add(chunk.offset, sizes.Take(chunk.samples));
+                    return;
+                }
+                // Whole chunks, as many samples as the entry says, even past
+                // the samples the size table counts; never less than it
+                // gives them.
+                const uint64_t whole = sound->Bytes(run.samplesPerChunk, chunk.descriptionIndex);
+                add(chunk.offset, sizes.Common() == 1 ? whole : std::max(whole, sizes.Take(chunk.samples)));
             });
         });
     }

@@ -221,6 +221,9 @@ private slots:
         QTest::newRow("open-ended media box cut short") << "data-reference-cut-open-media-box.bin";
         QTest::newRow("old-style sound, sizes of 1") << "old-style-sound-cut-open-media-box.bin";
         QTest::newRow("sound, sizes of 2") << "sound-size2-cut-open-media-box.bin";
+        // Samples of one time unit each, and no size table at all: readers
+        // read whole chunks as the sound description gives them.
+        QTest::newRow("old-style sound, no size table") << "old-style-sound-without-sizes-cut-open-media-box.bin";
     }
 
     void mediaPastTheEndIsRefusedAndKept()
