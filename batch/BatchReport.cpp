@@ -1,15 +1,25 @@
 #include "batch/BatchReport.h"
 
 #include "shell/Dialogs.h"
+#include "shell/MenuBar1.h"
+#include "shell/SecondaryWindowMenus.h"
 #include "widgets/WindowBuilder.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -23,26 +33,86 @@ const ControlRecord Members[] = {
 
 QPointer<BatchReport> opened;
 
-// Rows as high as their text needs once it wraps within its column; the
-// list alone would give every row one line.
-class WrappingDelegate : public QStyledItemDelegate
+// A path stays on one line, cut in its middle, so that each row shows the
+// file's name; the whole path is in its tool tip. A reason wraps within its
+// column, between words, or anywhere in a word longer than the column (a
+// file's name), so that it reads whole; its row is as high as it needs.
+class ReportDelegate : public QStyledItemDelegate
 {
 public:
-    explicit WrappingDelegate(QTreeView &list) : QStyledItemDelegate(&list), list(list)
+    explicit ReportDelegate(QTreeView &list) : QStyledItemDelegate(&list), list(list)
     {
         connect(list.header(), &QHeaderView::sectionResized, &list, [&list] { list.doItemsLayout(); });
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyleOptionViewItem within = option;
-        // The style wraps only within a valid rectangle; its height plays no part.
-        within.rect = QRect(0, 0, list.header()->sectionSize(index.column()), 1);
-        within.features |= QStyleOptionViewItem::WrapText;
-        return QStyledItemDelegate::sizeHint(within, index);
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (index.column() == ReasonColumn) {
+            // The style measured one line; the lines below it come on top.
+            QTextLayout layout(index.data().toString(), option.font);
+            const int width = list.header()->sectionSize(ReasonColumn) - 2 * TextMargin(option.widget);
+            const qreal height = LayOut(layout, width);
+            if (layout.lineCount() > 1)
+                size.setHeight(size.height() + int(std::ceil(height - layout.lineAt(0).height())));
+        }
+        return size;
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.column() != ReasonColumn) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // The style draws the cell without its text: background, selection
+        // and focus; the text is laid out here.
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
+        // Where the style would put the text's first line.
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, cell.widget);
+        QTextLayout layout(cell.text, cell.font);
+        cell.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+        const int margin = TextMargin(cell.widget);
+        LayOut(layout, text.width() - 2 * margin);
+        painter->save();
+        const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (cell.state & QStyle::State_Active)  ? QPalette::Normal
+                                                                                  : QPalette::Inactive;
+        painter->setPen(cell.palette.color(
+            group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setClipRect(cell.rect);
+        layout.draw(painter, QPointF(text.left() + margin, text.top()));
+        painter->restore();
     }
 
 private:
+    // The style's space at each side of a cell's text.
+    static int TextMargin(const QWidget *widget)
+    {
+        const QStyle *style = widget ? widget->style() : QApplication::style();
+        return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    }
+
+    // Lays the text out in lines of the width; returns their height.
+    static qreal LayOut(QTextLayout &layout, int width)
+    {
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrapping);
+        qreal height = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(width, 1));
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+        }
+        layout.endLayout();
+        return height;
+    }
+
     QTreeView &list;
 };
 
@@ -83,8 +153,8 @@ BatchReport::BatchReport(QWidget &mainWindow, const QList<UnstampedMovie> &movie
     // Paths are cut in their middle; a reason wraps within the list's
     // width, so that it reads whole without scrolling sideways.
     MovieList->setTextElideMode(Qt::ElideMiddle);
-    MovieList->setWordWrap(true);
-    MovieList->setItemDelegate(new WrappingDelegate(*MovieList));
+    MovieList->setItemDelegate(new ReportDelegate(*MovieList));
+    MovieList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     MovieList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MovieList->header()->setStretchLastSection(true);
     MovieList->setColumnWidth(MovieColumn, 260);
@@ -92,12 +162,40 @@ BatchReport::BatchReport(QWidget &mainWindow, const QList<UnstampedMovie> &movie
         auto *row = new QTreeWidgetItem(MovieList, {path, reasons.join(QLatin1Char(' '))});
         row->setToolTip(MovieColumn, path);
         row->setToolTip(ReasonColumn, reasons.join(QLatin1Char('\n')));
-        // The path stays on one line, in the row's first line.
+        // The path stays in the row's first line, beside the reason's.
         row->setTextAlignment(MovieColumn, Qt::AlignLeft | Qt::AlignTop);
         row->setTextAlignment(ReasonColumn, Qt::AlignLeft | Qt::AlignTop);
     }
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QWidget::close);
+
+    MenuBar1 &bar = MenuBar1::Shared();
+    bar.SetEnableMenuItems(this, [](MenuBar1 &items) {
+        SecondaryWindowEnableMenuItems(items);
+        items.Item(QStringLiteral("EditCopy"))->setEnabled(true);
+    });
+    bar.Bind(QStringLiteral("EditCopy"), this, [this] {
+        if (isActiveWindow())
+            _EditCopy_Action();
+    });
+}
+
+// The selected rows, or every row when none is selected, go to the
+// clipboard one a line: the whole path, a tab, the whole reason.
+void BatchReport::_EditCopy_Action()
+{
+    QList<QTreeWidgetItem *> rows = MovieList->selectedItems();
+    if (rows.isEmpty()) {
+        for (int index = 0; index < MovieList->topLevelItemCount(); ++index)
+            rows.append(MovieList->topLevelItem(index));
+    }
+    std::sort(rows.begin(), rows.end(), [this](QTreeWidgetItem *one, QTreeWidgetItem *other) {
+        return MovieList->indexOfTopLevelItem(one) < MovieList->indexOfTopLevelItem(other);
+    });
+    QString text;
+    for (const QTreeWidgetItem *row : std::as_const(rows))
+        text += row->text(MovieColumn) + QLatin1Char('\t') + row->text(ReasonColumn) + QLatin1Char('\n');
+    QGuiApplication::clipboard()->setText(text);
 }
 
 // Return and Escape close it too.

@@ -15,7 +15,8 @@ using UnstampedMovie = QPair<QString, QStringList>;
 
 // The one message after a batch run that could not stamp every movie: a
 // summary line, the movies with their reasons in a list that scrolls, and OK.
-// It is modal and fits the screen however many movies it names.
+// It is modal and fits the screen however many movies it names. Copy gives
+// the selected rows, or all of them, with their whole paths and reasons.
 class BatchReport : public QMainWindow
 {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
     QLabel *SummaryText = nullptr;
     QTreeWidget *MovieList = nullptr;
     QPushButton *OKButton = nullptr;
+
+    void _EditCopy_Action();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

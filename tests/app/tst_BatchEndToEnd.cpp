@@ -11,6 +11,7 @@
 #include "tests/platform/movie/MovieFixtures.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/BuiltResources.h"
+#include "tests/support/EventHook.h"
 #include "tests/support/RecordingMessageBox.h"
 #include "widgets/TabPanel.h"
 
@@ -26,32 +27,11 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
 
 using namespace MovieFixtures;
 
 namespace {
-
-// Shows every event of the application to a function, while it lives.
-class EventHook : public QObject
-{
-public:
-    explicit EventHook(std::function<void(QObject *, QEvent *)> seen) : seen(std::move(seen))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        seen(object, event);
-        return false;
-    }
-
-private:
-    std::function<void(QObject *, QEvent *)> seen;
-};
 
 const QString kWatermark = QString::fromUtf8("\u00a9 Tambrelix batch");
 

@@ -1,10 +1,14 @@
 #include "batch/BatchReport.h"
 #include "batch/BatchRun.h"
 #include "player/ScriptItems.h"
+#include "shell/MenuBar1.h"
 #include "presets/TextTrackSettingsBuilder.h"
 #include "tests/batch/BatchFixture.h"
+#include "tests/support/EventHook.h"
+#include "tests/support/ImageBounds.h"
 #include "widgets/TabPanel.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -71,6 +75,22 @@ QStringList Texts(const QVariantList &parameters)
     for (const QVariant &parameter : parameters)
         texts.append(parameter.toString());
     return texts;
+}
+
+// Where text is drawn in a cell of a list: the pixels of another colour than
+// the cell's most common one.
+QRect InkOf(QTreeWidget &list, const QModelIndex &index)
+{
+    const QImage cell = list.viewport()->grab(list.visualRect(index)).toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            ++counts[cell.pixel(x, y)];
+    QRgb background = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+        if (count.value() > counts.value(background))
+            background = count.key();
+    return BoundsWhere(cell, [background](const QColor &colour) { return colour.rgb() != background; });
 }
 
 // A fixture with a preset chosen for the batch and rows listed.
@@ -191,6 +211,85 @@ private slots:
         const QRect needed = list.fontMetrics().boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, reason);
         QVERIFY2(needed.height() > list.fontMetrics().height(), "the reason fits one line: nothing shown");
         QVERIFY2(row.height() >= needed.height(), qPrintable(QString("%1 < %2").arg(row.height()).arg(needed.height())));
+        CloseReport();
+    }
+
+    // Long paths stay on one line each, cut in their middle: the list shows
+    // every row at once and each row the end of its own file's name, though
+    // all lie in one deep folder. The tool tip and Copy give whole paths;
+    // a file's name too long for a line reads whole in its reason.
+    void longPathsStayOnOneLine()
+    {
+        RunFixture f;
+        const QString folder = "Family films kept for the grandchildren/Summer holidays in the mountains"
+                               "/2019 to 2023, every camera/raw files as they came off the cards";
+        QVERIFY(QDir(f.movies.path()).mkpath(folder));
+        const QString longName = "Family_holiday_in_the_Pyrenees_summer_2023_final_cut_with_music_and_titles"
+                                 "_for_the_grandparents_1080p_v3.mov";
+        const QStringList names{"Alpine lake at dawn.mov", "Harbour lights.mov", longName, "Market day.mov"};
+        const QStringList reasons{
+            "\"Alpine lake at dawn.mov\" cannot be saved: it is read-only.",
+            "\"Harbour lights.mov\" cannot be saved: the disk is full.",
+            "\"" + longName + "\" cannot be given a text track: it is a fragmented movie.",
+            "\"Market day.mov\" cannot be watermarked: its sound runs past its end.",
+        };
+        QStringList paths;
+        for (const QString &name : names)
+            paths.append(f.Movie("h264_aac.mov", folder + "/" + name));
+        f.Drop(paths);
+        f.Box("CheckBoxB1").setChecked(true);
+        for (const QString &reason : reasons)
+            f.runner.QueueFailure(N::QTCloseSave, reason);
+        f.Run();
+        BatchReport *report = BatchReport::Opened();
+        QVERIFY(report);
+        QVERIFY(QTest::qWaitForWindowExposed(report));
+        QTreeWidget &list = *report->MovieList;
+        QStringList rows{"4 of 4 movies could not be watermarked. Each was left as it was."};
+        for (int row = 0; row < 4; ++row)
+            rows.append(paths[row] + " | " + reasons[row]);
+        QCOMPARE(Report(), rows);
+
+        const QFontMetrics metrics = list.fontMetrics();
+        const int movieWidth = list.header()->sectionSize(0);
+        list.setCurrentItem(nullptr);
+        QList<QImage> movieCells;
+        for (int row = 0; row < 4; ++row) {
+            const QModelIndex movie = list.model()->index(row, 0);
+            QCOMPARE(movie.data(Qt::ToolTipRole).toString(), paths[row]);
+            QVERIFY(metrics.horizontalAdvance(paths[row]) > 2 * movieWidth);
+            const QRect cell = list.visualRect(movie);
+            QVERIFY2(cell.bottom() < list.viewport()->height(), qPrintable(QString("row %1 out of view").arg(row)));
+            const QRect ink = InkOf(list, movie);
+            QVERIFY2(ink.height() <= metrics.height(), qPrintable(QString("row %1: %2").arg(row).arg(RectText(ink))));
+            QVERIFY2(ink.width() > movieWidth * 3 / 4, qPrintable(QString("row %1: %2").arg(row).arg(RectText(ink))));
+            movieCells.append(list.viewport()->grab(QRect(cell.topLeft(), QSize(movieWidth, metrics.height()))).toImage());
+        }
+        // The ends of the names show: cut at their ends, the rows would all
+        // show the same folder.
+        for (int row = 1; row < 4; ++row)
+            QVERIFY2(movieCells[row] != movieCells[row - 1], qPrintable(QString("rows %1 and %2 look alike").arg(row - 1).arg(row)));
+        // The long name takes lines of its own, and the rest of its reason one more.
+        const int reasonWidth = list.header()->sectionSize(1);
+        const int nameLines = metrics.horizontalAdvance("\"" + longName + "\"") / reasonWidth + 1;
+        QVERIFY(nameLines >= 2);
+        const QRect reasonInk = InkOf(list, list.model()->index(2, 1));
+        QVERIFY2(reasonInk.height() > nameLines * metrics.lineSpacing(),
+                 qPrintable(QString("%1 lines: %2").arg(nameLines + 1).arg(RectText(reasonInk))));
+
+        // Copy gives every row, or the selected ones, whole.
+        QVERIFY(QTest::qWaitForWindowActive(report));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+        QString all;
+        for (int row = 0; row < 4; ++row)
+            all += paths[row] + "\t" + reasons[row] + "\n";
+        QCOMPARE(QGuiApplication::clipboard()->text(), all);
+        list.topLevelItem(3)->setSelected(true);
+        list.topLevelItem(1)->setSelected(true);
+        MenuBar1::Shared().Item("EditCopy")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 paths[1] + "\t" + reasons[1] + "\n" + paths[3] + "\t" + reasons[3] + "\n");
         CloseReport();
     }
 
@@ -421,6 +520,52 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(Log(f.runner).count("QTCloseSave"), 2);
         QCOMPARE(Log(f.runner).filter("QTTextCopy").size(), 2);
+        f.window->hide();
+    }
+
+    // A mouse button or a key pressed on the batch button as the run ends,
+    // which the window system delivers once the run's window has closed
+    // and before the run is over, is discarded with the run's other input:
+    // let go of after the run, it starts no other run.
+    void inputHeldAcrossTheEndStartsNoRun_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::newRow("mouse button") << true;
+        QTest::newRow("space key") << false;
+    }
+    void inputHeldAcrossTheEndStartsNoRun()
+    {
+        QFETCH(bool, mouse);
+        RunFixture f;
+        f.Drop({f.Movie("h264_aac.mov")});
+        f.Check(0);
+        f.window->TabPanel1->SetValue(1);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QPushButton &button = *f.window->SaveBevelB1;
+        button.setEnabled(true);
+        button.setFocus();
+        QWindow &window = *f.window->windowHandle();
+        const QPoint centre = button.mapTo(f.window.get(), button.rect().center());
+        bool pressed = false;
+        const auto press = [&] {
+            pressed = true;
+            if (mouse)
+                QTest::mousePress(&window, Qt::LeftButton, {}, centre);
+            else
+                QTest::keyPress(&window, Qt::Key_Space);
+        };
+        EventHook hook([&](QObject *object, QEvent *event) {
+            if (object->objectName() == "BatchProgress" && event->type() == QEvent::Close)
+                QMetaObject::invokeMethod(&button, press, Qt::QueuedConnection);
+        });
+        f.Run();
+        QVERIFY(pressed);
+        if (mouse)
+            QTest::mouseRelease(&window, Qt::LeftButton, {}, centre);
+        else
+            QTest::keyRelease(&window, Qt::Key_Space);
+        QCOMPARE(Log(f.runner).count("QTCloseSave"), 1);
         f.window->hide();
     }
 };
