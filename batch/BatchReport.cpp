@@ -50,9 +50,11 @@ public:
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         if (index.column() == ReasonColumn) {
             // The style measured one line; the lines below it come on top.
-            QTextLayout layout(index.data().toString(), option.font);
-            const int width = list.header()->sectionSize(ReasonColumn) - 2 * TextMargin(option.widget);
-            const qreal height = LayOut(layout, width);
+            QStyleOptionViewItem cell = option;
+            initStyleOption(&cell, index);
+            cell.rect = QRect(0, 0, list.header()->sectionSize(ReasonColumn), size.height());
+            QTextLayout layout(cell.text, cell.font);
+            const qreal height = LayOut(layout, TextArea(cell).width());
             if (layout.lineCount() > 1)
                 size.setHeight(size.height() + int(std::ceil(height - layout.lineAt(0).height())));
         }
@@ -69,14 +71,11 @@ public:
         // and focus; the text is laid out here.
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        const QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
-        // Where the style would put the text's first line.
-        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, cell.widget);
+        const QRect area = TextArea(cell);
         QTextLayout layout(cell.text, cell.font);
+        LayOut(layout, area.width());
         cell.text.clear();
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
-        const int margin = TextMargin(cell.widget);
-        LayOut(layout, text.width() - 2 * margin);
+        StyleOf(cell).drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
         painter->save();
         const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (cell.state & QStyle::State_Active)  ? QPalette::Normal
@@ -84,16 +83,22 @@ public:
         painter->setPen(cell.palette.color(
             group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setClipRect(cell.rect);
-        layout.draw(painter, QPointF(text.left() + margin, text.top()));
+        layout.draw(painter, area.topLeft());
         painter->restore();
     }
 
 private:
-    // The style's space at each side of a cell's text.
-    static int TextMargin(const QWidget *widget)
+    static const QStyle &StyleOf(const QStyleOptionViewItem &cell)
     {
-        const QStyle *style = widget ? widget->style() : QApplication::style();
-        return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        return cell.widget ? *cell.widget->style() : *QApplication::style();
+    }
+
+    // Where the style puts a cell's text, less its space at each side.
+    static QRect TextArea(const QStyleOptionViewItem &cell)
+    {
+        const QStyle &style = StyleOf(cell);
+        const int margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, cell.widget) + 1;
+        return style.subElementRect(QStyle::SE_ItemViewItemText, &cell, cell.widget).adjusted(margin, 0, -margin, 0);
     }
 
     // Lays the text out in lines of the width; returns their height.
