@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <cstdio>
+
 using MovieFixtures::ReadAll;
 using MovieFixtures::Run;
 
@@ -41,6 +43,42 @@ struct PlayerFixture : TracksFixture
     QString movie;
 };
 
+// What another program does to the listed movie `movie`, by ffmpeg's
+// stream copy or by putting another movie in its place.
+void ChangeBehindTheList(const QString &change, const QString &movie, const QString &otherMovie)
+{
+    const QString copy = movie + ".new.mov";
+    QStringList maps;
+    if (change == "track removed")
+        maps = {"-map", "0:1", "-map", "0:2"};
+    else if (change == "track added")
+        maps = {"-map", "0:2", "-map", "0"};
+    else if (change == "tracks reordered")
+        maps = {"-map", "0:2", "-map", "0:0", "-map", "0:1"};
+    if (!maps.isEmpty()) {
+        const MovieFixtures::ToolRun run =
+            Run("ffmpeg", QStringList{"-nostdin", "-loglevel", "error", "-y", "-i", movie} + maps
+                              + QStringList{"-c", "copy", "-f", "mov", copy});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(std::rename(QFile::encodeName(copy), QFile::encodeName(movie)) == 0);
+    } else if (change == "replaced by another movie") {
+        QVERIFY(QFile::copy(otherMovie, copy));
+        QVERIFY(std::rename(QFile::encodeName(copy), QFile::encodeName(movie)) == 0);
+    } else {
+        // The same file, written over.
+        MovieFixtures::WriteAll(movie, ReadAll(otherMovie));
+    }
+}
+
+// The track kinds as listed, in row order.
+QStringList ListedKinds(TracksFixture &f)
+{
+    QStringList kinds;
+    for (const QString &row : f.Rows())
+        kinds << row.section('|', 2, 2);
+    return kinds;
+}
+
 } // namespace
 
 // The track editor's edits through the program's player, checked in the file
@@ -66,6 +104,73 @@ private slots:
         QCOMPARE(LayersByMediaInfo(f.movie), QList<int>({0, 0, -3}));
         QTRY_COMPARE_WITH_TIMEOUT(f.Rows().size(), 3, 2000);
         QCOMPARE(f.Rows()[2], QString("Enabled|-3|Text|00:00:01"));
+    }
+
+    // Another program changes the movie between the listing and the button:
+    // neither Delete nor Change acts on a track by a row number that no
+    // longer names the track its row showed. The file stays as the other
+    // program made it, the user is told, and the list shows the movie anew.
+    void editOfAMovieChangedSinceItWasListed_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("relisted");
+        const QStringList alike{"Video", "Audio", "Text"};
+        for (const QString button : {"Delete", "Change"}) {
+            const auto row = [&](const QString &change, const QStringList &relisted) {
+                QTest::addRow("%s, %s", qPrintable(button), qPrintable(change)) << button << change << relisted;
+            };
+            row("track removed", {"Audio", "Text"});
+            row("track added", {"Text", "Video", "Audio", "Text"});
+            row("tracks reordered", {"Text", "Video", "Audio"});
+            // Another movie whose tracks list alike.
+            row("replaced by another movie", alike);
+            row("written over by another movie", alike);
+        }
+    }
+
+    void editOfAMovieChangedSinceItWasListed()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, change);
+        QFETCH(QStringList, relisted);
+        // The sound track, row 2.
+        PlayerFixture f("three_tracks.mov", 1);
+        QCOMPARE(ListedKinds(f), QStringList({"Video", "Audio", "Text"}));
+        if (button == "Change") {
+            f.Editor().ChangeButton1_Action();
+            emit Window4b::Opened()->UpDownArrows1->Up();
+        }
+        ChangeBehindTheList(change, f.movie, f.Movie("three_tracks_other.mov"));
+        const QByteArray changed = ReadAll(f.movie);
+
+        f.question.answerYes = true;
+        if (button == "Delete") {
+            f.Editor().Timer1_Action();
+            f.Editor().DeleteButton1->click();
+        } else {
+            Window4b::Opened()->OkayButton1->click();
+        }
+
+        QCOMPARE(ReadAll(f.movie), changed);
+        QCOMPARE(f.boxes.texts.size(), 1);
+        const QString said = f.boxes.texts[0];
+        for (const QString &part : {QString("\"three_tracks.mov\" has changed since its tracks were listed"),
+                                    QString(button == "Delete" ? "no track was deleted" : "no layer was changed"),
+                                    QString("the file was left as it is")})
+            QVERIFY2(said.contains(part), qPrintable(said));
+        QTRY_VERIFY(!Window4b::Opened());
+        QCOMPARE(ListedKinds(f), relisted);
+        QCOMPARE(f.Editor().FItemA, f.movie);
+        QCOMPARE(f.Editor().ListIndex(), -1);
+        QVERIFY(!f.Editor().Timer2->isActive());
+
+        // The new listing is what the next edit acts on.
+        f.Select(relisted.size() - 1);
+        f.Editor().Timer1_Action();
+        f.Editor().DeleteButton1->click();
+        QCOMPARE(f.boxes.texts.size(), 1);
+        QCOMPARE(MovieFixtures::StreamCount(f.movie), relisted.size() - 1);
     }
 
     // A movie that cannot be changed in place: one message naming the file
