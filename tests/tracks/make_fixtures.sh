@@ -26,4 +26,7 @@ three_tracks() {
 }
 three_tracks three_tracks.mov testsrc 440 Hello
 three_tracks three_tracks_other.mov smptebars 880 Goodbye
+# The first movie's tracks copied as they are by ffmpeg: a copy of it with its
+# tracks in another order has the same size.
+ff -i three_tracks.mov -map 0 -c copy -f mov three_tracks_copied.mov
 touch .complete

@@ -8,6 +8,9 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using MovieFixtures::ReadAll;
 using MovieFixtures::Run;
 
@@ -55,7 +58,23 @@ void ChangeBehindTheList(const QString &change, const QString &movie, const QStr
         maps = {"-map", "0:2", "-map", "0"};
     else if (change == "tracks reordered")
         maps = {"-map", "0:2", "-map", "0:0", "-map", "0:1"};
-    if (!maps.isEmpty()) {
+    else if (change == "tracks reordered in place, size and time kept")
+        maps = {"-map", "0:2", "-map", "0:0", "-map", "0:1"};
+    if (change.endsWith("in place, size and time kept")) {
+        // As a copy that keeps the source's times writes it, or as a file
+        // system that keeps whole seconds shows it: the file itself tells
+        // nothing, only the tracks do.
+        struct stat listed{};
+        QVERIFY(::stat(QFile::encodeName(movie), &listed) == 0);
+        const MovieFixtures::ToolRun run =
+            Run("ffmpeg", QStringList{"-nostdin", "-loglevel", "error", "-y", "-i", movie} + maps
+                              + QStringList{"-c", "copy", "-f", "mov", copy});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(QFileInfo(copy).size(), QFileInfo(movie).size());
+        MovieFixtures::WriteAll(movie, ReadAll(copy));
+        const timespec times[2] = {listed.st_atim, listed.st_mtim};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(movie), times, 0) == 0);
+    } else if (!maps.isEmpty()) {
         const MovieFixtures::ToolRun run =
             Run("ffmpeg", QStringList{"-nostdin", "-loglevel", "error", "-y", "-i", movie} + maps
                               + QStringList{"-c", "copy", "-f", "mov", copy});
@@ -112,17 +131,22 @@ private slots:
     // program made it, the user is told, and the list shows the movie anew.
     void editOfAMovieChangedSinceItWasListed_data()
     {
+        QTest::addColumn<QString>("listed");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("relisted");
         const QStringList alike{"Video", "Audio", "Text"};
         for (const QString button : {"Delete", "Change"}) {
-            const auto row = [&](const QString &change, const QStringList &relisted) {
-                QTest::addRow("%s, %s", qPrintable(button), qPrintable(change)) << button << change << relisted;
+            const auto row = [&](const QString &change, const QStringList &relisted,
+                                 const QString &listed = "three_tracks.mov") {
+                QTest::addRow("%s, %s", qPrintable(button), qPrintable(change))
+                    << listed << button << change << relisted;
             };
             row("track removed", {"Audio", "Text"});
             row("track added", {"Text", "Video", "Audio", "Text"});
             row("tracks reordered", {"Text", "Video", "Audio"});
+            row("tracks reordered in place, size and time kept", {"Text", "Video", "Audio"},
+                "three_tracks_copied.mov");
             // Another movie whose tracks list alike.
             row("replaced by another movie", alike);
             row("written over by another movie", alike);
@@ -131,11 +155,12 @@ private slots:
 
     void editOfAMovieChangedSinceItWasListed()
     {
+        QFETCH(QString, listed);
         QFETCH(QString, button);
         QFETCH(QString, change);
         QFETCH(QStringList, relisted);
         // The sound track, row 2.
-        PlayerFixture f("three_tracks.mov", 1);
+        PlayerFixture f(listed, 1);
         QCOMPARE(ListedKinds(f), QStringList({"Video", "Audio", "Text"}));
         if (button == "Change") {
             f.Editor().ChangeButton1_Action();
@@ -155,7 +180,7 @@ private slots:
         QCOMPARE(ReadAll(f.movie), changed);
         QCOMPARE(f.boxes.texts.size(), 1);
         const QString said = f.boxes.texts[0];
-        for (const QString &part : {QString("\"three_tracks.mov\" has changed since its tracks were listed"),
+        for (const QString &part : {'"' + listed + "\" has changed since its tracks were listed",
                                     QString(button == "Delete" ? "no track was deleted" : "no layer was changed"),
                                     QString("the file was left as it is")})
             QVERIFY2(said.contains(part), qPrintable(said));
