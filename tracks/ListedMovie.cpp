@@ -9,3 +9,8 @@ ListedMovie::ListedMovie(const QString &path, const EditableMovie &movie) : file
         tracks_.push_back({track.id, track.mediaType, track.enabled, track.duration});
     }
 }
+
+bool ListedMovie::operator==(const ListedMovie &other) const
+{
+    return file_ && file_ == other.file_ && tracks_ == other.tracks_;
+}

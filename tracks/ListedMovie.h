@@ -18,12 +18,14 @@ class EditableMovie;
 class ListedMovie
 {
 public:
-    // Nothing listed: equal to no movie.
+    // Nothing listed: no movie reads as it.
     ListedMovie() = default;
     // The picture of `movie`, just read from the file at `path`.
     ListedMovie(const QString &path, const EditableMovie &movie);
 
-    bool operator==(const ListedMovie &other) const { return file_ && file_ == other.file_ && tracks_ == other.tracks_; }
+    // Whether both pictures show the same file with the same tracks; a file
+    // whose identity could not be read never does.
+    bool operator==(const ListedMovie &other) const;
 
 private:
     struct Track

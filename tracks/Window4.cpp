@@ -1,7 +1,7 @@
 #include "tracks/Window4.h"
 
-#include "platform/movie/EditableMovie.h"
 #include "platform/desktop/MessageBox.h"
+#include "platform/movie/EditableMovie.h"
 #include "platform/movie/TrackKinds.h"
 #include "player/ScriptItems.h"
 #include "shell/Dialogs.h"
