@@ -1,5 +1,6 @@
 #include "tracks/Window4.h"
 
+#include "platform/desktop/MessageBox.h"
 #include "platform/movie/EditableMovie.h"
 #include "platform/movie/TrackKinds.h"
 #include "player/ScriptItems.h"
@@ -145,11 +146,12 @@ int Window4::ListIndex() const
 }
 
 // Each dropped movie is listed in turn, replacing the one before; a file that
-// is no movie with a picture is passed over without a word.
+// is no movie is passed over without a word. A movie of sound alone has
+// tracks to list too.
 void Window4::CanvasA4_DropObject(const QStringList &paths)
 {
     for (const QString &path : paths) {
-        const std::optional<EditableMovie> movie = OpenListableMovie(path);
+        const std::optional<EditableMovie> movie = OpenMovieWithLength(path);
         if (!movie)
             continue;
         FItemA = QFileInfo(path).absoluteFilePath();
@@ -157,12 +159,26 @@ void Window4::CanvasA4_DropObject(const QStringList &paths)
     }
 }
 
+// Lists the movie again from its file. One that can no longer be listed says
+// why, and the window forgets it: its old texts would show a movie that is
+// not there.
 void Window4::Reload()
 {
     if (FItemA.isEmpty())
         return;
-    if (const std::optional<EditableMovie> movie = OpenListableMovie(FItemA))
+    QString why;
+    if (const std::optional<EditableMovie> movie = OpenMovieWithLength(FItemA, &why)) {
         List(*movie);
+        return;
+    }
+    FItemA.clear();
+    Listbox1->clear();
+    for (QLineEdit *field : {TextField1, TextField2, TextField3})
+        field->clear();
+    TextField1->setToolTip(QString());
+    nTracks = 0;
+    listedMovie = {};
+    MsgBox(why + QStringLiteral(" Its tracks cannot be listed."));
 }
 
 void Window4::List(const EditableMovie &movie)
@@ -171,9 +187,11 @@ void Window4::List(const EditableMovie &movie)
     TextField1->setText(FItemA);
     TextField1->setToolTip(FItemA);
     const QSize picture = movie.PictureSize();
-    TextField3->setText(QStringLiteral("%1 x %2 pixels").arg(picture.width()).arg(picture.height()));
+    TextField3->setText(picture.isEmpty() ? QStringLiteral("No picture")
+                                          : QStringLiteral("%1 x %2 pixels").arg(picture.width()).arg(picture.height()));
     TextField2->setText(FormatDuration(movie.Duration()));
 
+    listedMovie = ListedMovie(FItemA, movie);
     nTracks = movie.TrackCount();
     for (int number = 1; number <= nTracks; ++number) {
         const MovieTrack track = movie.Track(number);

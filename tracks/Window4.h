@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/movie/EditableMovie.h"
+#include "tracks/ListedMovie.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class Canvas;
-class EditableMovie;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,6 +59,13 @@ public:
     // The selected row, counted from 0; -1 when none is.
     int ListIndex() const;
 
+    // The movie at `path`, read for an edit of the track in a row: given only
+    // while it still is the movie as listed, so that a row's number names the
+    // track the row showed. Otherwise the user is told why, ending with
+    // `notDone` when the movie has changed since it was listed, which is then
+    // listed anew.
+    std::optional<EditableMovie> OpenAsListed(const QString &path, const QString &notDone);
+
     // The handlers, run by their controls; public so that a test can run a
     // timer's tick at once.
     void CanvasA4_DropObject(const QStringList &paths);
@@ -80,6 +91,8 @@ private:
 
     // The number of tracks of the movie last listed; bounds the layer reader.
     qint32 nTracks = 0;
+    // What the list showed of it.
+    ListedMovie listedMovie;
 
     static QPointer<Window4> instance;
 };

@@ -15,8 +15,10 @@
 // Removes the selected track from the movie file once the user agrees. The
 // file is changed in place through the movie engine's crash-safe save; a
 // movie that cannot be changed so stays byte for byte as it was, and the
-// user is told which file and why. A deleted track is gone for good, so the
-// list is emptied and read again from the file half a second later.
+// user is told which file and why. The track is the one its row showed, or
+// none: a movie changed since it was listed is left alone. A deleted track
+// is gone for good, so the list is emptied and read again from the file half
+// a second later.
 void Window4::DeleteButton1_Action()
 {
     if (!CautionYesNo(QStringLiteral("Are you sure you want to delete this track?"),
@@ -34,14 +36,33 @@ void Window4::DeleteButton1_Action()
     if (row < 0)
         return;
 
-    EditableMovie movie;
-    if (!movie.Open(FItemA) || !movie.DeleteTrack(row + 1) || !movie.Save()) {
-        MsgBox(movie.ErrorString());
+    std::optional<EditableMovie> movie = OpenAsListed(FItemA, QStringLiteral("no track was deleted"));
+    if (!movie)
+        return;
+    if (!movie->DeleteTrack(row + 1) || !movie->Save()) {
+        MsgBox(movie->ErrorString());
         return;
     }
     FItemA.clear();
     Listbox1->clear();
     Timer2->start();
+}
+
+std::optional<EditableMovie> Window4::OpenAsListed(const QString &path, const QString &notDone)
+{
+    EditableMovie movie;
+    if (!movie.Open(path)) {
+        MsgBox(movie.ErrorString());
+        return std::nullopt;
+    }
+    if (ListedMovie(path, movie) == listedMovie)
+        return movie;
+    MsgBox(QStringLiteral("\"%1\" has changed since its tracks were listed, so %2: the file was left as it is. "
+                          "Its tracks are listed anew.")
+               .arg(QFileInfo(path).fileName(), notDone));
+    FItemA = path;
+    Reload();
+    return std::nullopt;
 }
 
 // "Delete" and "Change" act on the selected row, so they are enabled only

@@ -109,7 +109,8 @@ void Window4b::UpDownArrows1_Down()
 // The player sets the layer in the movie file; the track editor then reads
 // the movie again from its path, half a second later. A movie that cannot be
 // changed in place stays as it was: the user is told which file and why, and
-// the editor keeps its list.
+// the editor keeps its list. A movie changed since it was listed is left
+// alone and listed anew.
 void Window4b::OkayButton1_Action()
 {
     if (!editor)
@@ -121,6 +122,14 @@ void Window4b::OkayButton1_Action()
     // Only what this change could not do is reported.
     ScriptFailures();
     QTLayer({path});
+    // Checked once the player has read the movie: one that still reads as
+    // listed is the one the player read, and the track number names the
+    // track its row showed.
+    if (!editor->OpenAsListed(path, QStringLiteral("no layer was changed"))) {
+        ScriptFailures(); // the user was told already
+        close();
+        return;
+    }
     QTLayer1({TrackField1->text(), LayerField1->text()});
     if (const QStringList failures = ScriptFailures(); !failures.isEmpty()) {
         MsgBox(failures.join(QStringLiteral("\n\n")));

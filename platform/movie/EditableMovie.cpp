@@ -117,6 +117,7 @@ MovieTrack EditableMovie::Track(int number) const
         return {};
     const TrackSummary &summary = tracks[size_t(number - 1)];
     MovieTrack track;
+    track.id = summary.trackId;
     track.mediaType = QString::fromStdString(ReversedFourCCText(summary.handlerType));
     track.enabled = summary.enabled;
     track.duration = summary.durationSeconds;

@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -15,6 +16,7 @@ class MovieFileWriter;
 // One track as the track list shows it.
 struct MovieTrack
 {
+    uint32_t id = 0; // the track header's ID, which no other track of the movie has
     // The media type with its four characters reversed: "ediv" for video,
     // "nuos" for sound, "txet" for text.
     QString mediaType;

@@ -1,5 +1,7 @@
 #include "platform/moviefiles/MovieFiles.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 QString GetExtension(const QString &path)
@@ -20,18 +22,33 @@ bool IsMovieExtension(const QString &extension)
     return MovieExtensions().contains(extension, Qt::CaseInsensitive);
 }
 
-std::optional<EditableMovie> OpenListableMovie(const QString &path)
+std::optional<EditableMovie> OpenMovieWithLength(const QString &path, QString *why)
 {
-    if (!IsMovieExtension(GetExtension(path)))
+    const auto refuse = [&](const QString &reason) -> std::optional<EditableMovie> {
+        if (why)
+            *why = reason;
         return std::nullopt;
+    };
+    const QString name = QFileInfo(path).fileName();
+    if (!IsMovieExtension(GetExtension(path)))
+        return refuse(QStringLiteral("\"%1\" is not named as a movie file: its name ends in none of %2.")
+                          .arg(name, MovieExtensions().join(QStringLiteral(", "))));
     EditableMovie movie;
     if (!movie.Open(path))
-        return std::nullopt;
-    const QSize picture = movie.PictureSize();
-    if (picture.width() <= 0 || picture.height() <= 0)
-        return std::nullopt;
+        return refuse(movie.ErrorString());
     const double length = movie.Duration();
     if (!std::isfinite(length) || length < 0)
+        return refuse(QStringLiteral("\"%1\" cannot be listed: its length cannot be read.").arg(name));
+    return movie;
+}
+
+std::optional<EditableMovie> OpenListableMovie(const QString &path)
+{
+    std::optional<EditableMovie> movie = OpenMovieWithLength(path);
+    if (!movie)
+        return std::nullopt;
+    const QSize picture = movie->PictureSize();
+    if (picture.width() <= 0 || picture.height() <= 0)
         return std::nullopt;
     return movie;
 }

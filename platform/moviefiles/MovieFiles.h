@@ -23,6 +23,10 @@ bool IsMovieExtension(const QString &extension);
 // length that can be read. Gives the movie opened for reading, or nothing for
 // a file to pass over. Reads the file's header only, never its media.
 std::optional<EditableMovie> OpenListableMovie(const QString &path);
+// The same check without the picture, for a list of the movie's tracks, which
+// a movie of sound alone has too. `why`, when given, is told why a file is
+// refused, as a message naming it.
+std::optional<EditableMovie> OpenMovieWithLength(const QString &path, QString *why = nullptr);
 
 // A length in seconds as hh:mm:ss, fractions of a second cut off; empty for a
 // day or more (and for a length that is no length at all).

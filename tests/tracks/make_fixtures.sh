@@ -14,11 +14,19 @@ disable_track() {
 }
 
 # A video track, a sound track and a text track that lasts one second of the
-# movie's three; the sound track is then switched off.
-printf '1\n00:00:00,000 --> 00:00:01,000\nHello\n' > cue.srt
-ff -f lavfi -i testsrc=size=64x48:rate=10:duration=3 -f lavfi -i sine=frequency=440:sample_rate=8000:duration=3 \
-   -i cue.srt $bitexact -map 0 -map 1 -map 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p \
-   -c:a aac -b:a 16k -c:s mov_text three_tracks.mov
-disable_track three_tracks.mov 2
-rm -f cue.srt
+# movie's three; the sound track is then switched off. The second movie has
+# other pictures, sound and text in tracks that list alike.
+three_tracks() {
+  printf '1\n00:00:00,000 --> 00:00:01,000\n%s\n' "$4" > cue.srt
+  ff -f lavfi -i "$2=size=64x48:rate=10:duration=3" -f lavfi -i "sine=frequency=$3:sample_rate=8000:duration=3" \
+     -i cue.srt $bitexact -map 0 -map 1 -map 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p \
+     -c:a aac -b:a 16k -c:s mov_text "$1"
+  disable_track "$1" 2
+  rm -f cue.srt
+}
+three_tracks three_tracks.mov testsrc 440 Hello
+three_tracks three_tracks_other.mov smptebars 880 Goodbye
+# The first movie's tracks copied as they are by ffmpeg: a copy of it with its
+# tracks in another order has the same size.
+ff -i three_tracks.mov -map 0 -c copy -f mov three_tracks_copied.mov
 touch .complete

@@ -6,6 +6,11 @@
 
 #include <QRegularExpression>
 
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using MovieFixtures::ReadAll;
 using MovieFixtures::Run;
 
@@ -41,6 +46,58 @@ struct PlayerFixture : TracksFixture
     QString movie;
 };
 
+// What another program does to the listed movie `movie`, by ffmpeg's
+// stream copy or by putting another movie in its place.
+void ChangeBehindTheList(const QString &change, const QString &movie, const QString &otherMovie)
+{
+    const QString copy = movie + ".new.mov";
+    QStringList maps;
+    if (change == "track removed")
+        maps = {"-map", "0:1", "-map", "0:2"};
+    else if (change == "track added")
+        maps = {"-map", "0:2", "-map", "0"};
+    else if (change == "tracks reordered")
+        maps = {"-map", "0:2", "-map", "0:0", "-map", "0:1"};
+    else if (change == "tracks reordered in place, size and time kept")
+        maps = {"-map", "0:2", "-map", "0:0", "-map", "0:1"};
+    if (change.endsWith("in place, size and time kept")) {
+        // As a copy that keeps the source's times writes it, or as a file
+        // system that keeps whole seconds shows it: the file itself tells
+        // nothing, only the tracks do.
+        struct stat listed{};
+        QVERIFY(::stat(QFile::encodeName(movie), &listed) == 0);
+        const MovieFixtures::ToolRun run =
+            Run("ffmpeg", QStringList{"-nostdin", "-loglevel", "error", "-y", "-i", movie} + maps
+                              + QStringList{"-c", "copy", "-f", "mov", copy});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(QFileInfo(copy).size(), QFileInfo(movie).size());
+        MovieFixtures::WriteAll(movie, ReadAll(copy));
+        const timespec times[2] = {listed.st_atim, listed.st_mtim};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(movie), times, 0) == 0);
+    } else if (!maps.isEmpty()) {
+        const MovieFixtures::ToolRun run =
+            Run("ffmpeg", QStringList{"-nostdin", "-loglevel", "error", "-y", "-i", movie} + maps
+                              + QStringList{"-c", "copy", "-f", "mov", copy});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(std::rename(QFile::encodeName(copy), QFile::encodeName(movie)) == 0);
+    } else if (change == "replaced by another movie") {
+        QVERIFY(QFile::copy(otherMovie, copy));
+        QVERIFY(std::rename(QFile::encodeName(copy), QFile::encodeName(movie)) == 0);
+    } else {
+        // The same file, written over.
+        MovieFixtures::WriteAll(movie, ReadAll(otherMovie));
+    }
+}
+
+// The track kinds as listed, in row order.
+QStringList ListedKinds(TracksFixture &f)
+{
+    QStringList kinds;
+    for (const QString &row : f.Rows())
+        kinds << row.section('|', 2, 2);
+    return kinds;
+}
+
 } // namespace
 
 // The track editor's edits through the program's player, checked in the file
@@ -66,6 +123,79 @@ private slots:
         QCOMPARE(LayersByMediaInfo(f.movie), QList<int>({0, 0, -3}));
         QTRY_COMPARE_WITH_TIMEOUT(f.Rows().size(), 3, 2000);
         QCOMPARE(f.Rows()[2], QString("Enabled|-3|Text|00:00:01"));
+    }
+
+    // Another program changes the movie between the listing and the button:
+    // neither Delete nor Change acts on a track by a row number that no
+    // longer names the track its row showed. The file stays as the other
+    // program made it, the user is told, and the list shows the movie anew.
+    void editOfAMovieChangedSinceItWasListed_data()
+    {
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("relisted");
+        const QStringList alike{"Video", "Audio", "Text"};
+        for (const QString button : {"Delete", "Change"}) {
+            const auto row = [&](const QString &change, const QStringList &relisted,
+                                 const QString &listed = "three_tracks.mov") {
+                QTest::addRow("%s, %s", qPrintable(button), qPrintable(change))
+                    << listed << button << change << relisted;
+            };
+            row("track removed", {"Audio", "Text"});
+            row("track added", {"Text", "Video", "Audio", "Text"});
+            row("tracks reordered", {"Text", "Video", "Audio"});
+            row("tracks reordered in place, size and time kept", {"Text", "Video", "Audio"},
+                "three_tracks_copied.mov");
+            // Another movie whose tracks list alike.
+            row("replaced by another movie", alike);
+            row("written over by another movie", alike);
+        }
+    }
+
+    void editOfAMovieChangedSinceItWasListed()
+    {
+        QFETCH(QString, listed);
+        QFETCH(QString, button);
+        QFETCH(QString, change);
+        QFETCH(QStringList, relisted);
+        // The sound track, row 2.
+        PlayerFixture f(listed, 1);
+        QCOMPARE(ListedKinds(f), QStringList({"Video", "Audio", "Text"}));
+        if (button == "Change") {
+            f.Editor().ChangeButton1_Action();
+            emit Window4b::Opened()->UpDownArrows1->Up();
+        }
+        ChangeBehindTheList(change, f.movie, f.Movie("three_tracks_other.mov"));
+        const QByteArray changed = ReadAll(f.movie);
+
+        f.question.answerYes = true;
+        if (button == "Delete") {
+            f.Editor().Timer1_Action();
+            f.Editor().DeleteButton1->click();
+        } else {
+            Window4b::Opened()->OkayButton1->click();
+        }
+
+        QCOMPARE(ReadAll(f.movie), changed);
+        QCOMPARE(f.boxes.texts.size(), 1);
+        const QString said = f.boxes.texts[0];
+        for (const QString &part : {'"' + listed + "\" has changed since its tracks were listed",
+                                    QString(button == "Delete" ? "no track was deleted" : "no layer was changed"),
+                                    QString("the file was left as it is")})
+            QVERIFY2(said.contains(part), qPrintable(said));
+        QTRY_VERIFY(!Window4b::Opened());
+        QCOMPARE(ListedKinds(f), relisted);
+        QCOMPARE(f.Editor().FItemA, f.movie);
+        QCOMPARE(f.Editor().ListIndex(), -1);
+        QVERIFY(!f.Editor().Timer2->isActive());
+
+        // The new listing is what the next edit acts on.
+        f.Select(relisted.size() - 1);
+        f.Editor().Timer1_Action();
+        f.Editor().DeleteButton1->click();
+        QCOMPARE(f.boxes.texts.size(), 1);
+        QCOMPARE(MovieFixtures::StreamCount(f.movie), relisted.size() - 1);
     }
 
     // A movie that cannot be changed in place: one message naming the file

@@ -175,17 +175,18 @@ private slots:
         }
     }
 
-    // Files that are no movie with a picture are passed over without a word,
-    // and each accepted one replaces the listing before it.
+    // Files that are no movie are passed over without a word, and each
+    // accepted one replaces the listing before it; a movie of sound alone
+    // has tracks to list too.
     void drops_data()
     {
         QTest::addColumn<QStringList>("dropped");
         QTest::addColumn<QString>("listed");
         QTest::addColumn<int>("layerReadings");
         QTest::newRow("sound only over a listed movie") << QStringList{"three_tracks.mov", "-", "song.mov"}
-                                                       << "three_tracks.mov" << 1;
-        QTest::newRow("soundless one in the middle") << QStringList{"h264_aac.mov", "song.mov", "clip.3gp"}
-                                                     << "clip.3gp" << 2;
+                                                       << "song.mov" << 2;
+        QTest::newRow("no movie in the middle") << QStringList{"h264_aac.mov", "notes.mov", "clip.3gp"}
+                                                << "clip.3gp" << 2;
         QTest::newRow("no movie at all") << QStringList{"notes.mov"} << "" << 0;
         QTest::newRow("not a listed extension") << QStringList{"clip.qt"} << "" << 0;
     }
@@ -379,27 +380,53 @@ private slots:
         QVERIFY(!f.Editor().Timer2->isActive());
     }
 
-    // A delete that leaves no picture: the refresh lists nothing and the
-    // fields keep the movie's old texts.
+    // A delete that leaves no picture: the refresh lists the sound that is
+    // left, and the size field says there is no picture.
     void deleteOfTheOnlyPicture()
     {
         TracksFixture f;
         RecordingScriptRunner runner;
+        AnswerLayers(runner, {"0", "0", "5", "6"});
         const QString movie = f.Movie("h264_aac.mov");
         f.Drop({movie});
-        const QStringList fields = f.Fields();
+        QCOMPARE(f.Fields(), QStringList({movie, "00:00:02", "64 x 48 pixels"}));
         f.Select(0);
         f.question.answerYes = true;
         runner.Clear();
         f.Editor().DeleteButton1_Action();
         QCOMPARE(StreamCount(movie), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!f.Editor().Timer2->isActive(), 2000);
-        QCOMPARE(f.Rows(), QStringList());
-        QCOMPARE(f.Fields(), fields);
-        // The layer reader still opens the movie but has no row to fill.
-        QCOMPARE(runner.Scripts(), QList<int>{ScriptNumber::QTLayer});
+        QCOMPARE(f.Rows(), QStringList{"Enabled|6|Audio|00:00:02"});
+        QCOMPARE(f.Fields(), QStringList({movie, "00:00:02", "No picture"}));
+        QCOMPARE(runner.Scripts(), QList<int>({ScriptNumber::QTLayer, ScriptNumber::QTLayer2, ScriptNumber::QTLayer,
+                                               ScriptNumber::QTLayer2}));
         QCOMPARE(f.Editor().FItemA, movie);
         QVERIFY(f.boxes.texts.isEmpty());
+    }
+
+    // A refresh that finds no movie to list in the file says why, and the
+    // window forgets the movie instead of showing its old texts.
+    void refreshOfAMovieThatCannotBeListed()
+    {
+        TracksFixture f;
+        RecordingScriptRunner runner;
+        const QString movie = f.ListAndSelect("three_tracks.mov", 2);
+        f.question.answerYes = true;
+        f.Editor().DeleteButton1_Action();
+        QVERIFY(f.boxes.texts.isEmpty());
+        MovieFixtures::WriteAll(movie, "no longer a movie");
+        runner.Clear();
+        f.Editor().Timer2_Action();
+        QCOMPARE(f.boxes.texts.size(), 1);
+        QVERIFY2(f.boxes.texts[0].startsWith("\"three_tracks.mov\" cannot be opened")
+                     && f.boxes.texts[0].endsWith(" Its tracks cannot be listed."),
+                 qPrintable(f.boxes.texts[0]));
+        QCOMPARE(f.Rows(), QStringList());
+        QCOMPARE(f.Fields(), QStringList({"", "", ""}));
+        QCOMPARE(f.Editor().FItemA, QString());
+        QVERIFY(runner.Scripts().isEmpty());
+        QCOMPARE(ReadAll(movie), QByteArray("no longer a movie"));
+        QVERIFY(!f.Editor().Timer2->isActive());
     }
 
     // "Change" opens the layer dialog on the selected track with its layer

@@ -105,23 +105,32 @@ private slots:
         QVERIFY2(movie->Duration() > 0.1 && movie->Duration() < 2.5, qPrintable(QString::number(movie->Duration())));
     }
 
+    // A track list takes a movie without a picture too; a file refused by
+    // either check is refused with a reason that names it.
     void otherFilesArePassedOver_data()
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("name");
-        QTest::newRow("sound only") << "song.mov" << "song.mov";
-        QTest::newRow("sound with cover art") << "song.mp4" << "song.mp4";
-        QTest::newRow(".moov") << "h264_aac.mov" << "clip.moov";
-        QTest::newRow(".qt") << "h264_aac.mov" << "clip.qt";
-        QTest::newRow(".mqv") << "h264_aac.mov" << "clip.mqv";
-        QTest::newRow(".dif") << "clip.dv" << "clip.dif";
-        QTest::newRow("no extension") << "h264_aac.mov" << "clip";
+        QTest::addColumn<bool>("hasTracksToList");
+        QTest::newRow("sound only") << "song.mov" << "song.mov" << true;
+        QTest::newRow("sound with cover art") << "song.mp4" << "song.mp4" << true;
+        QTest::newRow(".moov") << "h264_aac.mov" << "clip.moov" << false;
+        QTest::newRow(".qt") << "h264_aac.mov" << "clip.qt" << false;
+        QTest::newRow(".mqv") << "h264_aac.mov" << "clip.mqv" << false;
+        QTest::newRow(".dif") << "clip.dv" << "clip.dif" << false;
+        QTest::newRow("no extension") << "h264_aac.mov" << "clip" << false;
     }
     void otherFilesArePassedOver()
     {
         QFETCH(QString, fixture);
         QFETCH(QString, name);
-        QVERIFY(!OpenListableMovie(CopyAs(fixture, name)));
+        QFETCH(bool, hasTracksToList);
+        const QString path = CopyAs(fixture, name);
+        QVERIFY(!OpenListableMovie(path));
+        QString why;
+        QCOMPARE(bool(OpenMovieWithLength(path, &why)), hasTracksToList);
+        QCOMPARE(why.isEmpty(), hasTracksToList);
+        QVERIFY2(hasTracksToList || why.startsWith('"' + name + '"'), qPrintable(why));
     }
 
     void damagedOrMissingFilesArePassedOver()
@@ -131,6 +140,9 @@ private slots:
         const QString text = folder.filePath("notes.mp4");
         MovieFixtures::WriteAll(text, "not a movie at all\n");
         QVERIFY(!OpenListableMovie(text));
+        QString why;
+        QVERIFY(!OpenMovieWithLength(text, &why));
+        QVERIFY2(why.startsWith("\"notes.mp4\" cannot be opened: "), qPrintable(why));
         const QString cut = CopyAs("mpeg4_faststart.mp4", "cut.mp4");
         QFile::resize(cut, 200);
         QVERIFY(!OpenListableMovie(cut));
