@@ -226,8 +226,15 @@ bool EditableMovie::Save(MovieFileWriter &writer)
         const SaveLock lock(writer);
         CheckFileUnchanged(*state_->document, plan, *file());
         SaveInPlace(plan, writer);
+        // Other programs keep out of no lock, and some file systems keep
+        // none: one may have written over the save.
+        const std::unique_ptr<MovieSource> saved = file();
+        if (!FileHoldsSave(*state_->document, plan, *saved))
+            throw SaveFailure("another program changed it during the save; the file was left as that program made it, "
+                              "which may be without this change",
+                              SavedFileState::Unknown);
         // The header in memory is the one just written: it is not read again.
-        ApplySavedPlan(*state_->document, plan, *file());
+        ApplySavedPlan(*state_->document, plan, *saved);
         state_->modified = false;
         state_->error.clear();
     } catch (const SaveFailure &failure) {

@@ -1,6 +1,7 @@
 #include "platform/movie/SavePlanner.h"
 
 #include "platform/movie/FourCC.h"
+#include "platform/movie/HeaderDigest.h"
 #include "platform/movie/MovieError.h"
 #include "platform/movie/MovieReader.h"
 
@@ -94,6 +95,7 @@ std::vector<FreeRun> FreeRuns(const MovieDocument &document)
         const bool usable = IsFreeSpace(box.type) && !box.sizeToEnd && box.size <= UINT32_MAX
                             && (!fileType || box.offset > fileType->offset)
                             && box.offset + box.size <= document.KeptSize()
+                            && document.FreeSpace().Recorded(box)
                             && !document.MediaMayOverlap(box.offset, box.offset + box.size);
         if (usable && open && runs.back().size + box.size <= UINT32_MAX) {
             runs.back().size += box.size;
@@ -318,6 +320,15 @@ SavePlan Planner::Plan()
 
 namespace {
 
+// The first of `boxes`, which lie in file order, whose header may hold a
+// byte at or after `offset`.
+std::vector<TopLevelBox>::const_iterator FirstBoxFrom(const std::vector<TopLevelBox> &boxes, uint64_t offset)
+{
+    auto box = std::upper_bound(boxes.begin(), boxes.end(), offset,
+                                [](uint64_t at, const TopLevelBox &one) { return at < one.offset; });
+    return box == boxes.begin() ? box : box - 1;
+}
+
 // The file as a save by a plan left it, as far as the plan tells: the box
 // headers of the file it was made for, which the save checked were still
 // there, with the plan's writes over them. A read of any byte it does not
@@ -340,6 +351,16 @@ public:
     {
         if (offset > size_ || size_ - offset < buffer.size())
             throw MovieError("the file ends in the middle of a box");
+        if (!Put(offset, buffer)) {
+            file_.ReadAt(offset, buffer);
+            Put(offset, buffer);
+        }
+    }
+
+    // Puts into `buffer` the bytes from `offset` that the plan knows; false
+    // unless it knows every one.
+    bool Put(uint64_t offset, std::span<uint8_t> buffer) const
+    {
         std::vector<bool> known(buffer.size());
         const auto put = [&](uint64_t at, std::span<const uint8_t> bytes) {
             const uint64_t from = std::max(at, offset);
@@ -349,19 +370,22 @@ public:
                 known[size_t(byte - offset)] = true;
             }
         };
-        for (const TopLevelBox &box : before_.boxes) {
-            if (box.offset + box.size > plan_.keptSize)
+        const uint64_t end = offset + buffer.size();
+        for (auto box = FirstBoxFrom(before_.boxes, offset); box != before_.boxes.end() && box->offset < end; ++box) {
+            if (box->offset + box->size > plan_.keptSize)
                 continue; // cut, or a box cut short
             Bytes header;
             ByteWriter writer(header);
-            writer.U32(box.headerSize == 16 ? 1 : box.sizeToEnd ? 0 : uint32_t(box.size));
-            writer.U32(box.type);
-            if (box.headerSize == 16)
-                writer.U64(box.size);
-            put(box.offset, header);
+            writer.U32(box->headerSize == 16 ? 1 : box->sizeToEnd ? 0 : uint32_t(box->size));
+            writer.U32(box->type);
+            if (box->headerSize == 16)
+                writer.U64(box->size);
+            put(box->offset, header);
         }
         for (const auto &phase : plan_.phases) {
             for (const PlannedWrite &write : phase) {
+                if (write.offset >= end || write.offset + write.Size() <= offset)
+                    continue;
                 put(write.offset, write.bytes);
                 uint64_t at = write.offset + write.bytes.size();
                 for (const auto &piece : write.pieces) {
@@ -370,8 +394,7 @@ public:
                 }
             }
         }
-        if (std::find(known.begin(), known.end(), false) != known.end())
-            file_.ReadAt(offset, buffer);
+        return std::find(known.begin(), known.end(), false) == known.end();
     }
 
 private:
@@ -380,6 +403,29 @@ private:
     MovieSource &file_;
     uint64_t size_ = 0;
 };
+
+// Whether every byte `write` puts inside the file as it was read lies in a
+// top-level box header of its layout (compared already), in the zeros that
+// end it, or in free space recorded when it was read, which the file still
+// holds.
+bool OverwritesBytesAsRead(const MovieDocument &document, const PlannedWrite &write, uint64_t keptSize,
+                           MovieSource &file)
+{
+    const uint64_t begin = write.offset;
+    const uint64_t end = std::min(write.offset + write.Size(), keptSize);
+    if (begin >= end)
+        return true;
+    const auto overlap = [&](uint64_t from, uint64_t to) {
+        return from < end && to > begin ? std::min(to, end) - std::max(from, begin) : 0;
+    };
+    const TopLevelLayout &layout = document.Layout();
+    uint64_t known = document.FreeSpace().RecordedBytes(begin, end);
+    for (auto box = FirstBoxFrom(layout.boxes, begin); box != layout.boxes.end() && box->offset < end; ++box)
+        known += overlap(box->offset, box->offset + box->headerSize);
+    if (layout.tail == FileTail::Zeros)
+        known += overlap(layout.tailOffset, layout.tailOffset + layout.tailStart.size());
+    return known == end - begin && document.FreeSpace().Holds(file, begin, end);
+}
 
 }
 
@@ -402,12 +448,35 @@ void CheckFileUnchanged(const MovieDocument &document, const SavePlan &plan, Mov
         file.ReadAt(offset, now);
         return now == expected;
     };
-    same = same && holds(plan.keptSize, plan.cutBytes);
+    // What the save cuts and what it writes over must be what the file held
+    // when it was read, not only when the save began.
+    same = same && holds(plan.keptSize, plan.cutBytes)
+           && (plan.cutBytes.empty() || DigestOf(plan.cutBytes) == document.CutBytesDigest());
     for (const auto &phase : plan.phases)
         for (const PlannedWrite &write : phase)
-            same = same && holds(write.offset, write.original);
+            same = same && holds(write.offset, write.original) && OverwritesBytesAsRead(document, write, plan.keptSize, file);
     if (!same)
         throw ChangedByAnotherProgram();
+}
+
+bool FileHoldsSave(const MovieDocument &document, const SavePlan &plan, MovieSource &file)
+{
+    SavedFileView view(plan, document.Layout(), file);
+    if (file.Size() != view.Size())
+        return false;
+    Bytes expected;
+    Bytes now;
+    for (const auto &phase : plan.phases) {
+        for (const PlannedWrite &write : phase) {
+            expected.resize(size_t(write.Size()));
+            now.resize(expected.size());
+            view.Put(write.offset, expected);
+            file.ReadAt(write.offset, now);
+            if (now != expected)
+                return false;
+        }
+    }
+    return true;
 }
 
 void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved)
@@ -420,6 +489,7 @@ void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved)
     const TopLevelLayout before = document.layout_;
     SavedFileView view(plan, before, saved);
     document.ReadLayout(view);
+    document.RecordFreeSpace(view);
     // What follows the last box now is what the save kept: bytes of another program.
     document.tornSave_ = false;
     // The header in memory is now the one on disk, laid out as it was

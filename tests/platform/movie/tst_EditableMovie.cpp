@@ -627,6 +627,66 @@ private slots:
         QCOMPARE(ReadAll(path), changed);
     }
 
+    // One byte another program changed after the movie was opened, in free
+    // space the save writes into: right after a front header, deep in the
+    // room after it, or in a header that earlier saves retired.
+    void aByteChangedSinceOpeningInFreeSpaceIsNotWrittenOver_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("saves"); // made before the movie is opened
+        QTest::addColumn<double>("depth"); // where in the free box: 0 its first byte, 1 its last
+        QTest::newRow("right after the header of a padded .mp4") << "padded_faststart.mp4" << 0 << 0.0;
+        QTest::newRow("deep in free space") << "padded_faststart.mp4" << 0 << 0.9;
+        QTest::newRow("in a header retired by two saves") << "h264_aac.mov" << 2 << 0.5;
+    }
+
+    void aByteChangedSinceOpeningInFreeSpaceIsNotWrittenOver()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, saves);
+        QFETCH(double, depth);
+        // The first save adds a text track, the others restyle it.
+        const auto edit = [](EditableMovie &movie, int save) {
+            if (save == 0)
+                return movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize()));
+            TextTrackProperties style = *movie.TextProperties(movie.TrackCount());
+            style.textSize = quint16(20 + save);
+            return movie.SetTextProperties(movie.TrackCount(), style);
+        };
+        const QString path = Copy(dir, fixture);
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        for (int save = 0; save < saves; ++save)
+            QVERIFY(edit(movie, save) && movie.Save());
+        // The free box the save writes into, from a save of a copy.
+        const QByteArray before = ReadAll(path);
+        const QString copy = dir.filePath("copy-" + fixture);
+        WriteAll(copy, before);
+        EditableMovie copied;
+        QVERIFY(copied.Open(copy) && edit(copied, saves) && copied.Save());
+        const QByteArray saved = ReadAll(copy);
+        qint64 free = 0;
+        quint32 size = 0;
+        for (qint64 offset = 0; offset < before.size() && !size;) {
+            const quint32 box = qFromBigEndian<quint32>(before.constData() + offset);
+            if (before.mid(offset + 4, 4) == "free" && saved.mid(offset + 8, box - 8) != before.mid(offset + 8, box - 8))
+                std::tie(free, size) = std::pair(offset, box);
+            offset += box;
+        }
+        QVERIFY(size > 100);
+
+        QVERIFY(movie.Open(path) && edit(movie, saves));
+        QByteArray changed = before;
+        const qint64 at = free + 8 + qint64(depth * (size - 9));
+        changed[at] = char(changed[at] ^ 0x5a);
+        WriteAll(path, changed);
+        QVERIFY(!movie.Save());
+        QVERIFY2(movie.ErrorString().contains("changed by another program")
+                     && movie.ErrorString().contains("the file was left as that program made it"),
+                 qPrintable(movie.ErrorString()));
+        QCOMPARE(ReadAll(path), changed);
+    }
+
     // Two saves of one movie at the same moment, as two windows or two
     // batch runs over one folder make them: each ends saved with its own
     // track whole, or refused with the file as the other left it.
