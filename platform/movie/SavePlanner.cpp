@@ -5,6 +5,8 @@
 #include "platform/movie/MovieError.h"
 #include "platform/movie/MovieReader.h"
 
+#include <array>
+
 namespace {
 
 Bytes BigEndian(uint32_t value)
@@ -374,13 +376,15 @@ public:
         for (auto box = FirstBoxFrom(before_.boxes, offset); box != before_.boxes.end() && box->offset < end; ++box) {
             if (box->offset + box->size > plan_.keptSize)
                 continue; // cut, or a box cut short
-            Bytes header;
-            ByteWriter writer(header);
-            writer.U32(box->headerSize == 16 ? 1 : box->sizeToEnd ? 0 : uint32_t(box->size));
-            writer.U32(box->type);
-            if (box->headerSize == 16)
-                writer.U64(box->size);
-            put(box->offset, header);
+            const uint64_t size = box->headerSize == 16 ? 1 : box->sizeToEnd ? 0 : box->size;
+            std::array<uint8_t, 16> header{};
+            for (int i = 0; i < 4; ++i) {
+                header[size_t(i)] = uint8_t(size >> (24 - 8 * i));
+                header[size_t(4 + i)] = uint8_t(box->type >> (24 - 8 * i));
+            }
+            for (int i = 0; i < 8; ++i)
+                header[size_t(8 + i)] = uint8_t(box->size >> (56 - 8 * i));
+            put(box->offset, std::span(header).first(box->headerSize));
         }
         for (const auto &phase : plan_.phases) {
             for (const PlannedWrite &write : phase) {
@@ -438,7 +442,7 @@ void CheckFileUnchanged(const MovieDocument &document, const SavePlan &plan, Mov
 {
     bool same = document.IsFileOf(file);
     try {
-        same = same && ScanTopLevel(file) == document.Layout();
+        same = same && IsLaidOutAs(file, document.Layout());
     } catch (const MovieError &) {
         same = false; // no longer a box tree at all
     }
@@ -486,7 +490,7 @@ void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved)
         *trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")}) = std::move(table);
     }
     document.pendingSamples_.clear();
-    const TopLevelLayout before = document.layout_;
+    const TopLevelLayout before = std::move(document.layout_);
     SavedFileView view(plan, before, saved);
     document.ReadLayout(view);
     document.RecordFreeSpace(view);

@@ -43,3 +43,6 @@ struct TopLevelLayout
 
 // Throws MovieError when the file is no box tree at all.
 TopLevelLayout ScanTopLevel(MovieSource &source);
+// Whether the file's top-level boxes and tail are `layout`, found without
+// keeping a list of them. Throws MovieError when the file is no box tree.
+bool IsLaidOutAs(MovieSource &source, const TopLevelLayout &layout);

@@ -304,6 +304,28 @@ private slots:
         }
     }
 
+    // The format allows a great many top-level boxes: 100,000 small ones
+    // after the movie are kept where they are through two saves in a row.
+    void manySmallBoxesAfterTheMovieAreKept()
+    {
+        const QString path = Copy(dir, "h264_aac.mov");
+        const QByteArray original = ReadAll(path);
+        const QByteArray boxes = (QByteArray::fromHex("00000008") + "wide").repeated(100'000);
+        WriteAll(path, original + boxes);
+        EditableMovie movie;
+        QVERIFY2(movie.Open(path), qPrintable(movie.ErrorString()));
+        for (const char *text : {"one", "two"})
+            QVERIFY2(movie.AddTextTrack(text, DefaultTextTrackProperties(movie.PictureSize())) && movie.Save(),
+                     qPrintable(movie.ErrorString()));
+        const QByteArray saved = ReadAll(path);
+        QCOMPARE(saved.mid(original.size(), boxes.size()), boxes);
+        QCOMPARE(StreamCount(path), 4);
+        QVERIFY(DecodedText(path, 3).contains("two"));
+        EditableMovie reopened;
+        QVERIFY2(reopened.Open(path), qPrintable(reopened.ErrorString()));
+        QCOMPARE(reopened.TrackCount(), 4);
+    }
+
     // Bytes after the last box that zeros do not explain, behind a header
     // whose media all lies before them, are what a save cut short leaves;
     // a recording cut short, whose media runs past the end, stays refused.
