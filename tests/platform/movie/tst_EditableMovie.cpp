@@ -19,7 +19,9 @@
 #include <latch>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace MovieFixtures;
 
@@ -70,6 +72,30 @@ public:
     }
 
 private:
+    std::function<void()> meanwhile_;
+};
+
+// Writes to the disk as on a file system that keeps no locks; `meanwhile`
+// runs once the given number of flushes has reached the disk, when another
+// program may write over what the save wrote.
+class UnlockedWriter : public DiskMovieFileWriter
+{
+public:
+    UnlockedWriter(const QString &path, int flushes, std::function<void()> meanwhile)
+        : DiskMovieFileWriter(path), flushes_(flushes), meanwhile_(std::move(meanwhile))
+    {
+    }
+    void Lock() override {}
+    void Unlock() noexcept override {}
+    void Flush() override
+    {
+        DiskMovieFileWriter::Flush();
+        if (--flushes_ == 0)
+            meanwhile_();
+    }
+
+private:
+    int flushes_;
     std::function<void()> meanwhile_;
 };
 
@@ -745,25 +771,85 @@ private slots:
         }
     }
 
-    // A save that another save of the file keeps out waits for it a moment,
-    // then gives up and changes nothing.
+    // A save that another save of the file keeps out, or a program that
+    // holds the file to read it, waits for it a moment, then gives up and
+    // changes nothing.
+    void aSaveKeptOutByAnotherIsRefused_data()
+    {
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("another save") << false << "it is being saved by another program; the file was not changed.";
+        QTest::newRow("a program reading it") << true << "another program is using it; the file was not changed.";
+    }
+
     void aSaveKeptOutByAnotherIsRefused()
     {
+        QFETCH(bool, reading);
+        QFETCH(QString, reason);
         const QString path = Copy(dir, "h264_aac.mov");
         const QByteArray original = ReadAll(path);
         EditableMovie movie;
         QVERIFY(movie.Open(path));
         QVERIFY(movie.AddTextTrack("x", DefaultTextTrackProperties(movie.PictureSize())));
         DiskMovieFileWriter other(path);
-        other.Lock();
+        const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        struct flock shared{};
+        shared.l_type = F_RDLCK;
+        shared.l_whence = SEEK_SET;
+        if (reading)
+            QCOMPARE(::fcntl(reader, F_OFD_SETLK, &shared), 0);
+        else
+            other.Lock();
         QVERIFY(!movie.Save());
-        QVERIFY2(movie.ErrorString().endsWith("it is being saved by another program; the file was not changed."),
-                 qPrintable(movie.ErrorString()));
+        QVERIFY2(movie.ErrorString().endsWith(reason), qPrintable(movie.ErrorString()));
         QCOMPARE(ReadAll(path), original);
-        // Once the other save is over, the file is saved.
+        // Once the other program lets go, the file is saved.
+        ::close(reader);
         other.Unlock();
         QVERIFY2(movie.Save(), qPrintable(movie.ErrorString()));
         QCOMPARE(StreamCount(path), 3);
+    }
+
+    // Where the file system keeps no locks, another program may write over
+    // a save as it ends: the save is not said to be done, and the file is
+    // left as that program made it.
+    void aSaveWrittenOverAsItEndsIsNotSaid_data()
+    {
+        QTest::addColumn<QByteArray>("over");   // written over the end of the new header
+        QTest::addColumn<QByteArray>("after");  // appended
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("no other program") << QByteArray() << QByteArray() << true;
+        QTest::newRow("its header written over") << QByteArray("written by another program") << QByteArray() << false;
+        QTest::newRow("bytes put after it") << QByteArray() << QByteArray("\0\0\0\x10skip\0\0\0\0\0\0\0\0", 16) << false;
+    }
+
+    void aSaveWrittenOverAsItEndsIsNotSaid()
+    {
+        QFETCH(QByteArray, over);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, saved);
+        const QString path = Copy(dir, "h264_aac.mov");
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.AddTextTrack("x", DefaultTextTrackProperties(movie.PictureSize())));
+        QByteArray made;
+        // The samples and the header appended, then the old header retired:
+        // two flushes.
+        UnlockedWriter writer(path, 2, [&] {
+            made = ReadAll(path);
+            made.replace(made.size() - over.size(), over.size(), over);
+            made += after;
+            WriteAll(path, made);
+        });
+        QCOMPARE(movie.Save(writer), saved);
+        QCOMPARE(ReadAll(path), made);
+        if (saved) {
+            QCOMPARE(StreamCount(path), 3);
+            return;
+        }
+        QVERIFY2(movie.ErrorString().contains("another program changed it during the save")
+                     && movie.ErrorString().contains("the file was left as that program made it"),
+                 qPrintable(movie.ErrorString()));
     }
 
     void damagedFilesAreRefusedClearly()
