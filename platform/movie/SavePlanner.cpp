@@ -6,6 +6,7 @@
 #include "platform/movie/MovieReader.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -367,10 +368,10 @@ public:
         const auto put = [&](uint64_t at, std::span<const uint8_t> bytes) {
             const uint64_t from = std::max(at, offset);
             const uint64_t to = std::min(at + bytes.size(), offset + buffer.size());
-            for (uint64_t byte = from; byte < to; ++byte) {
-                buffer[size_t(byte - offset)] = bytes[size_t(byte - at)];
-                known[size_t(byte - offset)] = true;
-            }
+            if (from >= to)
+                return;
+            std::memcpy(buffer.data() + (from - offset), bytes.data() + (from - at), size_t(to - from));
+            std::fill(known.begin() + std::ptrdiff_t(from - offset), known.begin() + std::ptrdiff_t(to - offset), true);
         };
         const uint64_t end = offset + buffer.size();
         for (auto box = FirstBoxFrom(before_.boxes, offset); box != before_.boxes.end() && box->offset < end; ++box) {
