@@ -30,6 +30,9 @@ bool IsFreeSpace(uint32_t type)
 
 // New sample tables for every track with pending samples, each sample in a
 // chunk of its own in a new mdat at `mdatOffset`; and that mdat's payload.
+// What this mdat and the new header come to at most, by which the next save
+// tells them cut short from another program's bytes, is MostASaveAppends:
+// a save that appends more must raise it (SaveAppends.cpp).
 std::map<int, Box> PlaceSamples(const MovieDocument &document, uint64_t mdatOffset, Bytes &mdatPayload)
 {
     const auto &pending = document.PendingSamples();
