@@ -229,7 +229,7 @@ bool EditableMovie::Save(MovieFileWriter &writer)
         // Other programs keep out of no lock, and some file systems keep
         // none: one may have written over the save.
         const std::unique_ptr<MovieSource> saved = file();
-        if (!FileHoldsSave(*state_->document, plan, *saved))
+        if (!FileHoldsSave(plan, *saved))
             throw SaveFailure("another program changed it during the save; the file was left as that program made it, "
                               "which may be without this change",
                               SavedFileState::Unknown);

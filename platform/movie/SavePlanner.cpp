@@ -467,21 +467,46 @@ void CheckFileUnchanged(const MovieDocument &document, const SavePlan &plan, Mov
         throw ChangedByAnotherProgram();
 }
 
-bool FileHoldsSave(const MovieDocument &document, const SavePlan &plan, MovieSource &file)
+bool FileHoldsSave(const SavePlan &plan, MovieSource &file)
 {
-    SavedFileView view(plan, document.Layout(), file);
-    if (file.Size() != view.Size())
-        return false;
-    Bytes expected;
-    Bytes now;
-    for (const auto &phase : plan.phases) {
+    std::vector<const PlannedWrite *> writes;
+    uint64_t size = plan.keptSize;
+    for (const auto &phase : plan.phases)
         for (const PlannedWrite &write : phase) {
-            expected.resize(size_t(write.Size()));
-            now.resize(expected.size());
-            view.Put(write.offset, expected);
-            file.ReadAt(write.offset, now);
-            if (now != expected)
-                return false;
+            writes.push_back(&write);
+            size = std::max(size, write.offset + write.Size());
+        }
+    if (file.Size() != size)
+        return false;
+    // Each write's bytes that no later write covers.
+    for (size_t i = 0; i < writes.size(); ++i) {
+        const PlannedWrite &write = *writes[i];
+        std::vector<std::pair<uint64_t, uint64_t>> covered;
+        for (size_t later = i + 1; later < writes.size(); ++later)
+            covered.emplace_back(writes[later]->offset, writes[later]->offset + writes[later]->Size());
+        std::sort(covered.begin(), covered.end());
+        covered.emplace_back(UINT64_MAX, UINT64_MAX);
+        std::vector<std::span<const uint8_t>> pieces{write.bytes};
+        pieces.insert(pieces.end(), write.pieces.begin(), write.pieces.end());
+        uint64_t at = write.offset;
+        const uint64_t end = write.offset + write.Size();
+        for (const auto &[from, to] : covered) {
+            if (at >= end)
+                break;
+            if (from > at) {
+                // The pieces from `at` to the next covered byte.
+                std::vector<std::span<const uint8_t>> part = WithoutFirstBytes(pieces, at - write.offset);
+                uint64_t left = std::min(from, end) - at;
+                size_t kept = 0;
+                for (; kept < part.size() && left > 0; ++kept) {
+                    part[kept] = part[kept].first(size_t(std::min<uint64_t>(left, part[kept].size())));
+                    left -= part[kept].size();
+                }
+                part.resize(kept);
+                if (!SourceHolds(file, at, part))
+                    return false;
+            }
+            at = std::max(at, to);
         }
     }
     return true;

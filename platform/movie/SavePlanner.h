@@ -54,10 +54,9 @@ SavePlan PlanSave(const MovieDocument &document, MovieSource &source);
 // its first write, so that no other program's change is written over.
 void CheckFileUnchanged(const MovieDocument &document, const SavePlan &plan, MovieSource &file);
 
-// Whether `file` holds what a save by `plan` wrote into the file `document`
-// was read from: checked after the save's last write, where no lock kept
-// other programs out.
-bool FileHoldsSave(const MovieDocument &document, const SavePlan &plan, MovieSource &file);
+// Whether `file` holds what a save by `plan` wrote, and is as long: checked
+// after the save's last write, where no lock kept other programs out.
+bool FileHoldsSave(const SavePlan &plan, MovieSource &file);
 
 // Makes the document the header that `plan` saved into `saved`, without
 // reading the header again.
