@@ -233,8 +233,13 @@ bool EditableMovie::Save(MovieFileWriter &writer)
             throw SaveFailure("another program changed it during the save; the file was left as that program made it, "
                               "which may be without this change",
                               SavedFileState::Unknown);
-        // The header in memory is the one just written: it is not read again.
-        ApplySavedPlan(*state_->document, plan, *saved);
+        // The header in memory is the one just written: it is not read again,
+        // unless what the save left cannot be followed in memory.
+        try {
+            ApplySavedPlan(*state_->document, plan, *saved);
+        } catch (const MovieError &error) {
+            throw SaveFailure(std::string(error.what()) + "; the file holds the changed movie", SavedFileState::Changed);
+        }
         state_->modified = false;
         state_->error.clear();
     } catch (const SaveFailure &failure) {

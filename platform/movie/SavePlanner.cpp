@@ -168,6 +168,9 @@ SavePlan Planner::Plan()
         throw ChangedByAnotherProgram();
 
     const TopLevelLayout &layout = document_.Layout();
+    // A save adds a few boxes; the file must stay one that is read.
+    if (layout.boxes.size() + 8 > kMaximumTopLevelBoxes)
+        throw MovieError("it holds too many boxes to take more");
     plan_.originalSize = document_.FileSize();
     plan_.keptSize = document_.KeptSize();
     plan_.cutBytes.resize(size_t(plan_.originalSize - plan_.keptSize));

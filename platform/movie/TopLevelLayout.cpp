@@ -11,9 +11,6 @@ namespace {
 
 const MovieError kNotAMovie("it is not a QuickTime or MPEG-4 movie");
 
-// Real movies have a handful of top-level boxes, and the format allows
-// many; this bounds the header reads.
-constexpr size_t kMaximumTopLevelBoxes = 1'000'000;
 
 }
 

@@ -17,6 +17,10 @@ struct TopLevelBox
     bool operator==(const TopLevelBox &) const = default;
 };
 
+// Real movies have a handful of top-level boxes, and the format allows
+// many; this bounds the header reads.
+constexpr size_t kMaximumTopLevelBoxes = 1'000'000;
+
 // What follows the last whole box of a file, when anything does.
 enum class FileTail {
     None,

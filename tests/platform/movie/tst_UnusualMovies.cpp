@@ -3,6 +3,7 @@
 #include "platform/movie/EditableMovie.h"
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/SaveAppends.h"
+#include "platform/movie/TopLevelLayout.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -324,6 +325,25 @@ private slots:
         EditableMovie reopened;
         QVERIFY2(reopened.Open(path), qPrintable(reopened.ErrorString()));
         QCOMPARE(reopened.TrackCount(), 4);
+    }
+
+    // A save never makes a file of more boxes than are read: one at the
+    // bound is refused and left as it was.
+    void aSaveBeyondTheBoxesReadIsRefused()
+    {
+        const QString path = Copy(dir, "h264_aac.mov");
+        const QByteArray original = ReadAll(path);
+        const int present = 4; // ftyp, wide, mdat, moov
+        QCOMPARE(TopLevelOffset(original, "moov") + qFromBigEndian<quint32>(original.constData() + TopLevelOffset(original, "moov")),
+                 original.size());
+        const QByteArray file = original + (QByteArray::fromHex("00000008") + "wide").repeated(int(kMaximumTopLevelBoxes) - present - 1);
+        WriteAll(path, file);
+        EditableMovie movie;
+        QVERIFY2(movie.Open(path), qPrintable(movie.ErrorString()));
+        QVERIFY(movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY(!movie.Save());
+        QVERIFY2(movie.ErrorString().contains("too many boxes"), qPrintable(movie.ErrorString()));
+        QCOMPARE(ReadAll(path), file);
     }
 
     // Bytes after the last box that zeros do not explain, behind a header
