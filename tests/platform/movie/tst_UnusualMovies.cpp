@@ -14,8 +14,6 @@ using namespace MovieFixtures;
 
 namespace {
 
-constexpr qint64 kBlock = kWriteBlock;
-
 // The MD5 of every stream's packets, in stream order.
 QStringList PacketDigests(const QString &path, int streams)
 {
@@ -118,9 +116,10 @@ private slots:
         // a block boundary on, here inside the header, where a longer text
         // puts the boundary.
         const qint64 newHeader = appended.size() - samples;
-        qint64 boundary = (size / kBlock + 1) * kBlock;
+        const qint64 block = qint64(kWriteBlock);
+        qint64 boundary = (size / block + 1) * block;
         while (boundary - size < samples + newHeader / 2)
-            boundary += kBlock;
+            boundary += block;
         const QString longer = Copy(dir, "h264_aac.mov");
         QVERIFY(Stamp(movie, longer, QString(boundary - size - samples - newHeader / 2, 'x') + "stamp"));
         const QByteArray written = ReadAll(longer).mid(size, boundary - size);
