@@ -13,6 +13,9 @@
 // 1 GiB movie of raw video. It also lists the tracks of a movie with 800
 // tracks and stamps the small movies ten times in a row each.
 //
+// A small movie followed by 8,000 and by 100,000 top-level boxes of 8 bytes
+// is stamped against the same movie without them, in the same rounds.
+//
 // Usage: tambrelix-bench-stamp [RUNS]   (default: 5; rounds: at least 9)
 
 #include "bench/BenchMovies.h"
@@ -223,6 +226,17 @@ private:
     QByteArray floorBytes_;
 };
 
+// The seconds one step on a movie takes, from the movie as it was.
+double Timed(StampedMovie &stamped, const std::function<bool()> &step)
+{
+    stamped.Restore();
+    QElapsedTimer timer;
+    timer.start();
+    if (!step())
+        qFatal("a benchmark step failed");
+    return timer.nsecsElapsed() / 1e9;
+}
+
 // The stamp against its floor, both in every round, the one or the other
 // first by turns: a change in what the disk's flushes cost between rounds
 // then weighs on both sides alike. Prints the median and the range of the
@@ -235,14 +249,7 @@ bool BenchAgainstFloor(const QString &title, const QString &movie, int rounds)
     std::vector<double> stamps;
     std::vector<double> floors;
     std::vector<double> ratios;
-    const auto timed = [&](const std::function<bool()> &step) {
-        stamped.Restore();
-        QElapsedTimer timer;
-        timer.start();
-        if (!step())
-            qFatal("a benchmark step failed");
-        return timer.nsecsElapsed() / 1e9;
-    };
+    const auto timed = [&](const std::function<bool()> &step) { return Timed(stamped, step); };
     for (int round = 0; round < rounds; ++round) {
         double stamp = 0;
         double floor = 0;
@@ -353,6 +360,80 @@ bool BenchManyTracks(const QDir &dir, const QString &movie, int runs)
     return true;
 }
 
+// The movie followed by `count` 8-byte top-level boxes, as the format
+// allows, stamped against the movie without them: both in every round, the
+// one or the other first by turns, with the floor of the stamp beside them.
+bool BenchManyTopLevelBoxes(const QString &title, const QString &movie, int count, int rounds)
+{
+    const QString boxed = movie + QStringLiteral(".%1-boxes.mov").arg(count);
+    QFile::remove(boxed);
+    if (!QFile::copy(movie, boxed))
+        return false;
+    {
+        QFile file(boxed);
+        if (!file.open(QIODevice::Append)
+            || file.write((QByteArray::fromHex("00000008") + "wide").repeated(count)) != 8 * qint64(count))
+            return false;
+    }
+    StampedMovie plain(movie);
+    StampedMovie many(boxed);
+    if (!plain.FirstStamp() || !many.FirstStamp())
+        return false;
+    std::vector<double> floors;
+    std::vector<double> without;
+    std::vector<double> with;
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        const auto stampWithout = [&] { without.push_back(Timed(plain, [&] { return plain.Stamp(); })); };
+        const auto stampWith = [&] { with.push_back(Timed(many, [&] { return many.Stamp(); })); };
+        if (round % 2 == 0) {
+            stampWithout();
+            stampWith();
+        } else {
+            stampWith();
+            stampWithout();
+        }
+        floors.push_back(Timed(many, [&] { return many.Floor(); }));
+        ratios.push_back(with.back() / without.back());
+    }
+    many.Restore();
+    plain.Restore();
+    QFile::remove(boxed);
+    const Timing ratio = Summary(ratios);
+    out << QStringLiteral("%1 followed by %2 top-level boxes of 8 bytes; %3 rounds, each side first by turns")
+               .arg(title)
+               .arg(count)
+               .arg(rounds)
+        << Qt::endl;
+    out << QStringLiteral("  %1 %2").arg("floor: the stamp's bytes, two ordered fsyncs", -48).arg(Milliseconds(Summary(floors)))
+        << Qt::endl;
+    out << QStringLiteral("  %1 %2").arg("stamp of the movie without them", -48).arg(Milliseconds(Summary(without)))
+        << Qt::endl;
+    out << QStringLiteral("  %1 %2").arg("stamp of the movie with them", -48).arg(Milliseconds(Summary(with))) << Qt::endl;
+    out << QStringLiteral("  with / without, round by round: x%1 median [x%2 - x%3] (goal: under x3)")
+               .arg(ratio.median, 0, 'f', 2)
+               .arg(ratio.fastest, 0, 'f', 2)
+               .arg(ratio.slowest, 0, 'f', 2)
+        << Qt::endl;
+    return true;
+}
+
+// The same on the disk and in a folder in memory (tmpfs) when there is one.
+bool BenchManyTopLevelBoxes(const QString &title, const QString &movie, const QString &memoryFolder, int rounds)
+{
+    for (const int count : {8'000, 100'000})
+        if (!BenchManyTopLevelBoxes(title + " on the disk", movie, count, rounds))
+            return false;
+    if (memoryFolder.isEmpty())
+        return true;
+    const QString inMemory = QDir(memoryFolder).filePath(QFileInfo(movie).fileName());
+    QFile::remove(inMemory);
+    bool done = QFile::copy(movie, inMemory);
+    for (const int count : {8'000, 100'000})
+        done = done && BenchManyTopLevelBoxes(title + " in memory (tmpfs)", inMemory, count, rounds);
+    QFile::remove(inMemory);
+    return done;
+}
 
 // Ten stamps in a row on one movie, as batch runs stamp it again and again:
 // how often its header still comes before its media, and how much the file
@@ -443,6 +524,7 @@ int main(int argc, char *argv[])
                                  "-preset", "ultrafast"};
     if (!RunFfmpeg(twoMinutes + QStringList{atTheEnd})
         || !BenchOnDiskAndInMemory("2-minute movie with its header at the end", atTheEnd, memory, rounds)
+        || !BenchManyTopLevelBoxes("2-minute movie with its header at the end", atTheEnd, memory, rounds)
         || !BenchTenStamps("2-minute movie with its header at the end", atTheEnd))
         return 1;
     if (!RunFfmpeg(twoMinutes + QStringList{"-moov_size", "40000", padded})

@@ -227,8 +227,20 @@ bool EditableMovie::Save(MovieFileWriter &writer)
         const SaveLock lock(writer);
         CheckFileUnchanged(*state_->document, plan, *file());
         SaveInPlace(plan, writer);
-        // The header in memory is the one just written: it is not read again.
-        ApplySavedPlan(*state_->document, plan, *file());
+        // Other programs keep out of no lock, and some file systems keep
+        // none: one may have written over the save.
+        const std::unique_ptr<MovieSource> saved = file();
+        if (!FileHoldsSave(plan, *saved))
+            throw SaveFailure("another program changed it during the save; the file was left as that program made it, "
+                              "which may be without this change",
+                              SavedFileState::Unknown);
+        // The header in memory is the one just written: it is not read again,
+        // unless what the save left cannot be followed in memory.
+        try {
+            ApplySavedPlan(*state_->document, plan, *saved);
+        } catch (const MovieError &error) {
+            throw SaveFailure(std::string(error.what()) + "; the file holds the changed movie", SavedFileState::Changed);
+        }
         state_->modified = false;
         state_->error.clear();
     } catch (const SaveFailure &failure) {

@@ -74,3 +74,11 @@ private:
     uint64_t length_ = 0;
     int fill_ = 0;
 };
+
+// The digest of bytes in memory.
+inline uint64_t DigestOf(std::span<const uint8_t> bytes)
+{
+    HeaderDigest digest;
+    digest.Add(bytes);
+    return digest.Value();
+}

@@ -6,6 +6,7 @@
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieFragments.h"
 #include "platform/movie/SampleTables.h"
+#include "platform/movie/SaveAppends.h"
 #include "platform/movie/TextTrackBoxes.h"
 
 #include <algorithm>
@@ -13,11 +14,6 @@
 #include <limits>
 
 namespace {
-
-// A text track's samples are read whole; these bound what a damaged table
-// could make us read.
-constexpr size_t kMaximumTextSamples = 100'000;
-constexpr uint64_t kMaximumTextBytes = 64ull << 20;
 
 uint32_t TrackHandler(const Box &trak)
 {
@@ -172,82 +168,13 @@ void MovieDocument::PictureSize(int &width, int &height) const
 
 namespace {
 
-// What one save of ours appends after the last box: a media box of text
-// samples, then a header. A save adds at most one text track, whose one
-// sample holds up to 64 KiB of text and its styling. It rewrites the samples
-// of the text tracks it restyles, each with its styling boxes and the first
-// with a new text. The header is the live one with that track, new
-// descriptions and new tables for those samples.
-constexpr uint64_t kNewSampleRoom = 2 + 0xffff + 1024;
-constexpr uint64_t kStylingRoom = 256;       // per sample rewritten
-constexpr uint64_t kNewTrackRoom = 64 << 10; // a text track's boxes, or a new description, and references
-constexpr uint64_t kTableRoom = 32;          // per sample in the new tables
 // Zero bytes too few for a 'free' box are cut.
 constexpr uint64_t kSmallestFreeBox = 8;
 
-bool BeginsWithType(std::span<const uint8_t> start, const char *type)
-{
-    const auto typeBytes = start.subspan(4, std::min<size_t>(start.size() - 4, 4));
-    return std::equal(typeBytes.begin(), typeBytes.end(), type);
-}
-
-// Where the zero bytes that end `bytes` begin: bytes a save wrote whose
-// blocks had not reached the disk.
-size_t ZerosStart(std::span<const uint8_t> bytes)
-{
-    size_t end = bytes.size();
-    while (end > 0 && bytes[end - 1] == 0)
-        --end;
-    return end;
-}
-
-// The size of the box whose header lies at `at` in `box`, the first bytes
-// of a box of `size` bytes; 0 unless it is a box of type `type` (any for 0)
-// that ends inside.
-uint32_t InnerBoxSize(std::span<const uint8_t> box, size_t at, uint64_t size, uint32_t type)
-{
-    ByteReader reader(box.subspan(at, 8));
-    const uint32_t innerSize = reader.U32();
-    const uint32_t innerType = reader.U32();
-    const bool inside = innerSize >= 8 && innerSize <= size - at && IsPrintableType(innerType)
-                        && (type == 0 || innerType == type);
-    return inside ? innerSize : 0;
-}
-
-// Whether `box`, the first bytes of a header box of `size` bytes, holds
-// boxes as far as it goes, the first of type `firstType`.
-bool HoldsHeaderBoxes(std::span<const uint8_t> box, uint64_t size, uint32_t firstType)
-{
-    const size_t zeros = ZerosStart(box);
-    for (size_t at = 8; at + 8 <= box.size() && at < zeros; firstType = 0) {
-        const uint32_t inner = InnerBoxSize(box, at, size, firstType);
-        if (inner == 0)
-            return false;
-        at += inner;
-    }
-    return true;
-}
-
-// Whether `box`, the first bytes of a media box of `size` bytes, is laid out
-// as the text samples a save writes, as far as it goes: each a 16-bit length
-// and the text, then the boxes that style it.
-bool HoldsTextSamples(std::span<const uint8_t> box, uint64_t size)
-{
-    const size_t zeros = ZerosStart(box);
-    size_t at = 8;
-    while (at + 8 <= box.size() && at < zeros) {
-        at += 2 + ByteReader(box.subspan(at, 2)).U16();
-        if (at > size)
-            return false;
-        while (at + 8 <= box.size()) {
-            const uint32_t inner = InnerBoxSize(box, at, size, 0);
-            if (inner == 0)
-                break;
-            at += inner;
-        }
-    }
-    return true;
-}
+// Free space read with the header, beside twice the header's size: room
+// writers leave after a header, and headers that saves retired. A save
+// writes into no other free space.
+constexpr uint64_t kFreeSpaceRead = 16 << 20;
 
 }
 
@@ -302,43 +229,30 @@ bool MovieDocument::MediaMayOverlap(uint64_t begin, uint64_t end) const
 void MovieDocument::JudgeTail(MovieSource &source)
 {
     tornSave_ = false;
-    const auto &start = layout_.tailStart;
+    cutDigest_ = 0;
     const uint64_t length = fileSize_ - layout_.tailOffset;
-    if (layout_.tail != FileTail::CutBox || start.size() < 4)
-        return;
-    // A box of ours with a 32-bit size, which runs past the end.
-    const uint32_t size = ByteReader(start).U32();
-    if (size <= length)
+    if (layout_.tail == FileTail::Zeros && length < kSmallestFreeBox)
+        cutDigest_ = DigestOf(layout_.tailStart);
+    if (layout_.tail != FileTail::CutBox)
         return;
     // Damaged text tables, or a tail that cannot be read, leave the tail
     // as it is.
     try {
-        uint64_t textTracks = 0;
-        uint64_t textSamples = 0;
-        uint64_t textBytes = 0;
-        for (size_t number = 1; number <= tracks_.size(); ++number) {
-            const Box *stbl = Trak(int(number)).Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")});
-            if (!tracks_[number - 1].isText || !stbl)
-                continue;
-            SampleSizes sizes(*stbl);
-            const uint64_t count = std::min<uint64_t>(sizes.Count(), kMaximumTextSamples);
-            ++textTracks;
-            textSamples += count;
-            textBytes += std::min(sizes.Take(count), kMaximumTextBytes);
-        }
-        const uint64_t headerBound = LiveMoov().size + (textTracks + 1) * kNewTrackRoom + textSamples * kTableRoom;
-        const uint64_t samplesBound = 8 + textBytes + textSamples * kStylingRoom + (textTracks + 1) * kNewSampleRoom;
-        const bool header = BeginsWithType(start, "moov") && size <= headerBound;
-        const bool samples = BeginsWithType(start, "mdat") && size <= samplesBound;
-        if (!header && !samples)
+        const AppendLimits limits = MostASaveAppends(*this);
+        if (length >= std::max(limits.samplesBox, limits.headerBox))
             return;
         Bytes tail(static_cast<size_t>(length));
         source.ReadAt(layout_.tailOffset, tail);
-        tornSave_ = (header && HoldsHeaderBoxes(tail, size, moov_.children.front().type))
-                    || (samples && HoldsTextSamples(tail, size));
+        tornSave_ = IsCutShortSave(tail, layout_.tailOffset, moov_, limits);
+        cutDigest_ = DigestOf(tail);
     } catch (const MovieError &) {
         tornSave_ = false;
     }
+}
+
+void MovieDocument::RecordFreeSpace(MovieSource &source)
+{
+    freeSpace_.Take(source, layout_, kFreeSpaceRead + 2 * LiveMoov().size);
 }
 
 bool MovieDocument::EndsInForeignBytes() const

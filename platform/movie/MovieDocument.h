@@ -3,6 +3,7 @@
 #include "platform/movie/Box.h"
 #include "platform/movie/ChunkMap.h"
 #include "platform/movie/FourCC.h"
+#include "platform/movie/FreeSpaceRecord.h"
 #include "platform/movie/HeaderBoxes.h"
 #include "platform/movie/MovieSource.h"
 #include "platform/movie/TextTrackProperties.h"
@@ -43,6 +44,11 @@ struct PendingSample
 class MovieDocument
 {
 public:
+    // A text track's samples are read whole; these bound what a damaged
+    // table could make us read, and what a save rewrites.
+    static constexpr size_t kMaximumTextSamples = 100'000;
+    static constexpr uint64_t kMaximumTextBytes = 64ull << 20;
+
     double DurationSeconds() const;
     // The movie's length in the movie header's time scale: the header's, or
     // where it says 0, as readers take it, that of the longest track.
@@ -87,6 +93,11 @@ public:
     // zeros nor left by a save of ours: they are kept, and a save may write
     // nothing after them.
     bool EndsInForeignBytes() const;
+    // The digest of the bytes a save cuts off, as they were read.
+    uint64_t CutBytesDigest() const { return cutDigest_; }
+    // What the free boxes held when the file was read, or as the last save
+    // left them: a save writes only into free space recorded there.
+    const FreeSpaceRecord &FreeSpace() const { return freeSpace_; }
 
     // Track numbers count from 1 in file order; each throws MovieError for a
     // number that names no track.
@@ -121,6 +132,8 @@ private:
     // Decides whether what follows the last whole box is the beginning of
     // what a save of ours appends to this header, cut short.
     void JudgeTail(MovieSource &source);
+    // Records what the free boxes of the layout hold in `source`.
+    void RecordFreeSpace(MovieSource &source);
 
     TopLevelLayout layout_;
     uint64_t fileSize_ = 0;
@@ -151,4 +164,6 @@ private:
     };
     mutable MediaPlaces chunks_;
     bool tornSave_ = false; // the file ends in a save of ours cut short
+    uint64_t cutDigest_ = 0;
+    FreeSpaceRecord freeSpace_;
 };

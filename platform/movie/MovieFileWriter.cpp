@@ -125,8 +125,13 @@ void DiskMovieFileWriter::Lock()
             return;
         if (errno != EAGAIN && errno != EACCES)
             throw SystemError("it cannot be locked for saving");
-        if (std::chrono::steady_clock::now() >= deadline)
-            throw MovieError("it is being saved by another program; the file was not changed");
+        if (std::chrono::steady_clock::now() >= deadline) {
+            // A program that reads the file may hold a lock on it as well.
+            struct flock holder = whole;
+            const bool reading = ::fcntl(descriptor_, F_OFD_GETLK, &holder) == 0 && holder.l_type == F_RDLCK;
+            throw MovieError(reading ? "another program is using it; the file was not changed"
+                                     : "it is being saved by another program; the file was not changed");
+        }
         std::this_thread::sleep_for(kLockRetry);
     }
     // A file put in its place since it was opened for writing is another

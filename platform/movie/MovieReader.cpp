@@ -190,5 +190,6 @@ MovieDocument ReadMovieDocument(MovieSource &source)
     for (size_t number = 1; number <= document.tracks_.size(); ++number)
         document.Trak(int(number)).Required({FourCC("mdia"), FourCC("hdlr")}, "media handler");
     document.JudgeTail(source);
+    document.RecordFreeSpace(source);
     return document;
 }

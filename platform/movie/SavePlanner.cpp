@@ -1,8 +1,12 @@
 #include "platform/movie/SavePlanner.h"
 
 #include "platform/movie/FourCC.h"
+#include "platform/movie/HeaderDigest.h"
 #include "platform/movie/MovieError.h"
 #include "platform/movie/MovieReader.h"
+
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -26,6 +30,9 @@ bool IsFreeSpace(uint32_t type)
 
 // New sample tables for every track with pending samples, each sample in a
 // chunk of its own in a new mdat at `mdatOffset`; and that mdat's payload.
+// What this mdat and the new header come to at most, by which the next save
+// tells them cut short from another program's bytes, is MostASaveAppends:
+// a save that appends more must raise it (SaveAppends.cpp).
 std::map<int, Box> PlaceSamples(const MovieDocument &document, uint64_t mdatOffset, Bytes &mdatPayload)
 {
     const auto &pending = document.PendingSamples();
@@ -94,6 +101,7 @@ std::vector<FreeRun> FreeRuns(const MovieDocument &document)
         const bool usable = IsFreeSpace(box.type) && !box.sizeToEnd && box.size <= UINT32_MAX
                             && (!fileType || box.offset > fileType->offset)
                             && box.offset + box.size <= document.KeptSize()
+                            && document.FreeSpace().Recorded(box)
                             && !document.MediaMayOverlap(box.offset, box.offset + box.size);
         if (usable && open && runs.back().size + box.size <= UINT32_MAX) {
             runs.back().size += box.size;
@@ -160,6 +168,9 @@ SavePlan Planner::Plan()
         throw ChangedByAnotherProgram();
 
     const TopLevelLayout &layout = document_.Layout();
+    // A save adds a few boxes; the file must stay one that is read.
+    if (layout.boxes.size() + 8 > kMaximumTopLevelBoxes)
+        throw MovieError("it holds too many boxes to take more");
     plan_.originalSize = document_.FileSize();
     plan_.keptSize = document_.KeptSize();
     plan_.cutBytes.resize(size_t(plan_.originalSize - plan_.keptSize));
@@ -318,6 +329,15 @@ SavePlan Planner::Plan()
 
 namespace {
 
+// The first of `boxes`, which lie in file order, whose header may hold a
+// byte at or after `offset`.
+std::vector<TopLevelBox>::const_iterator FirstBoxFrom(const std::vector<TopLevelBox> &boxes, uint64_t offset)
+{
+    auto box = std::upper_bound(boxes.begin(), boxes.end(), offset,
+                                [](uint64_t at, const TopLevelBox &one) { return at < one.offset; });
+    return box == boxes.begin() ? box : box - 1;
+}
+
 // The file as a save by a plan left it, as far as the plan tells: the box
 // headers of the file it was made for, which the save checked were still
 // there, with the plan's writes over them. A read of any byte it does not
@@ -340,28 +360,43 @@ public:
     {
         if (offset > size_ || size_ - offset < buffer.size())
             throw MovieError("the file ends in the middle of a box");
+        if (!Put(offset, buffer)) {
+            file_.ReadAt(offset, buffer);
+            Put(offset, buffer);
+        }
+    }
+
+    // Puts into `buffer` the bytes from `offset` that the plan knows; false
+    // unless it knows every one.
+    bool Put(uint64_t offset, std::span<uint8_t> buffer) const
+    {
         std::vector<bool> known(buffer.size());
         const auto put = [&](uint64_t at, std::span<const uint8_t> bytes) {
             const uint64_t from = std::max(at, offset);
             const uint64_t to = std::min(at + bytes.size(), offset + buffer.size());
-            for (uint64_t byte = from; byte < to; ++byte) {
-                buffer[size_t(byte - offset)] = bytes[size_t(byte - at)];
-                known[size_t(byte - offset)] = true;
-            }
+            if (from >= to)
+                return;
+            std::memcpy(buffer.data() + (from - offset), bytes.data() + (from - at), size_t(to - from));
+            std::fill(known.begin() + std::ptrdiff_t(from - offset), known.begin() + std::ptrdiff_t(to - offset), true);
         };
-        for (const TopLevelBox &box : before_.boxes) {
-            if (box.offset + box.size > plan_.keptSize)
+        const uint64_t end = offset + buffer.size();
+        for (auto box = FirstBoxFrom(before_.boxes, offset); box != before_.boxes.end() && box->offset < end; ++box) {
+            if (box->offset + box->size > plan_.keptSize)
                 continue; // cut, or a box cut short
-            Bytes header;
-            ByteWriter writer(header);
-            writer.U32(box.headerSize == 16 ? 1 : box.sizeToEnd ? 0 : uint32_t(box.size));
-            writer.U32(box.type);
-            if (box.headerSize == 16)
-                writer.U64(box.size);
-            put(box.offset, header);
+            const uint64_t size = box->headerSize == 16 ? 1 : box->sizeToEnd ? 0 : box->size;
+            std::array<uint8_t, 16> header{};
+            for (int i = 0; i < 4; ++i) {
+                header[size_t(i)] = uint8_t(size >> (24 - 8 * i));
+                header[size_t(4 + i)] = uint8_t(box->type >> (24 - 8 * i));
+            }
+            for (int i = 0; i < 8; ++i)
+                header[size_t(8 + i)] = uint8_t(box->size >> (56 - 8 * i));
+            put(box->offset, std::span(header).first(box->headerSize));
         }
         for (const auto &phase : plan_.phases) {
             for (const PlannedWrite &write : phase) {
+                if (write.offset >= end || write.offset + write.Size() <= offset)
+                    continue;
                 put(write.offset, write.bytes);
                 uint64_t at = write.offset + write.bytes.size();
                 for (const auto &piece : write.pieces) {
@@ -370,8 +405,7 @@ public:
                 }
             }
         }
-        if (std::find(known.begin(), known.end(), false) != known.end())
-            file_.ReadAt(offset, buffer);
+        return std::find(known.begin(), known.end(), false) == known.end();
     }
 
 private:
@@ -380,6 +414,29 @@ private:
     MovieSource &file_;
     uint64_t size_ = 0;
 };
+
+// Whether every byte `write` puts inside the file as it was read lies in a
+// top-level box header of its layout (compared already), in the zeros that
+// end it, or in free space recorded when it was read, which the file still
+// holds.
+bool OverwritesBytesAsRead(const MovieDocument &document, const PlannedWrite &write, uint64_t keptSize,
+                           MovieSource &file)
+{
+    const uint64_t begin = write.offset;
+    const uint64_t end = std::min(write.offset + write.Size(), keptSize);
+    if (begin >= end)
+        return true;
+    const auto overlap = [&](uint64_t from, uint64_t to) {
+        return from < end && to > begin ? std::min(to, end) - std::max(from, begin) : 0;
+    };
+    const TopLevelLayout &layout = document.Layout();
+    uint64_t known = document.FreeSpace().RecordedBytes(begin, end);
+    for (auto box = FirstBoxFrom(layout.boxes, begin); box != layout.boxes.end() && box->offset < end; ++box)
+        known += overlap(box->offset, box->offset + box->headerSize);
+    if (layout.tail == FileTail::Zeros)
+        known += overlap(layout.tailOffset, layout.tailOffset + layout.tailStart.size());
+    return known == end - begin && document.FreeSpace().Holds(file, begin, end);
+}
 
 }
 
@@ -392,7 +449,7 @@ void CheckFileUnchanged(const MovieDocument &document, const SavePlan &plan, Mov
 {
     bool same = document.IsFileOf(file);
     try {
-        same = same && ScanTopLevel(file) == document.Layout();
+        same = same && IsLaidOutAs(file, document.Layout());
     } catch (const MovieError &) {
         same = false; // no longer a box tree at all
     }
@@ -402,12 +459,60 @@ void CheckFileUnchanged(const MovieDocument &document, const SavePlan &plan, Mov
         file.ReadAt(offset, now);
         return now == expected;
     };
-    same = same && holds(plan.keptSize, plan.cutBytes);
+    // What the save cuts and what it writes over must be what the file held
+    // when it was read, not only when the save began.
+    same = same && holds(plan.keptSize, plan.cutBytes)
+           && (plan.cutBytes.empty() || DigestOf(plan.cutBytes) == document.CutBytesDigest());
     for (const auto &phase : plan.phases)
         for (const PlannedWrite &write : phase)
-            same = same && holds(write.offset, write.original);
+            same = same && holds(write.offset, write.original) && OverwritesBytesAsRead(document, write, plan.keptSize, file);
     if (!same)
         throw ChangedByAnotherProgram();
+}
+
+bool FileHoldsSave(const SavePlan &plan, MovieSource &file)
+{
+    std::vector<const PlannedWrite *> writes;
+    uint64_t size = plan.keptSize;
+    for (const auto &phase : plan.phases)
+        for (const PlannedWrite &write : phase) {
+            writes.push_back(&write);
+            size = std::max(size, write.offset + write.Size());
+        }
+    if (file.Size() != size)
+        return false;
+    // Each write's bytes that no later write covers.
+    for (size_t i = 0; i < writes.size(); ++i) {
+        const PlannedWrite &write = *writes[i];
+        std::vector<std::pair<uint64_t, uint64_t>> covered;
+        for (size_t later = i + 1; later < writes.size(); ++later)
+            covered.emplace_back(writes[later]->offset, writes[later]->offset + writes[later]->Size());
+        std::sort(covered.begin(), covered.end());
+        covered.emplace_back(UINT64_MAX, UINT64_MAX);
+        std::vector<std::span<const uint8_t>> pieces{write.bytes};
+        pieces.insert(pieces.end(), write.pieces.begin(), write.pieces.end());
+        uint64_t at = write.offset;
+        const uint64_t end = write.offset + write.Size();
+        for (const auto &[from, to] : covered) {
+            if (at >= end)
+                break;
+            if (from > at) {
+                // The pieces from `at` to the next covered byte.
+                std::vector<std::span<const uint8_t>> part = WithoutFirstBytes(pieces, at - write.offset);
+                uint64_t left = std::min(from, end) - at;
+                size_t kept = 0;
+                for (; kept < part.size() && left > 0; ++kept) {
+                    part[kept] = part[kept].first(size_t(std::min<uint64_t>(left, part[kept].size())));
+                    left -= part[kept].size();
+                }
+                part.resize(kept);
+                if (!SourceHolds(file, at, part))
+                    return false;
+            }
+            at = std::max(at, to);
+        }
+    }
+    return true;
 }
 
 void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved)
@@ -417,9 +522,10 @@ void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved)
         *trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")}) = std::move(table);
     }
     document.pendingSamples_.clear();
-    const TopLevelLayout before = document.layout_;
+    const TopLevelLayout before = std::move(document.layout_);
     SavedFileView view(plan, before, saved);
     document.ReadLayout(view);
+    document.RecordFreeSpace(view);
     // What follows the last box now is what the save kept: bytes of another program.
     document.tornSave_ = false;
     // The header in memory is now the one on disk, laid out as it was

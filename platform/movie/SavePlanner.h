@@ -49,9 +49,14 @@ SavePlan PlanSave(const MovieDocument &document, MovieSource &source);
 
 // Throws MovieError unless `file` still holds what `plan` was made from: the
 // header and the top-level boxes read into `document`, and every byte the
-// plan overwrites or cuts. Made while the save holds the file, just before
+// plan overwrites or cuts, as it was when the document read the file (or
+// its last save wrote it). Made while the save holds the file, just before
 // its first write, so that no other program's change is written over.
 void CheckFileUnchanged(const MovieDocument &document, const SavePlan &plan, MovieSource &file);
+
+// Whether `file` holds what a save by `plan` wrote, and is as long: checked
+// after the save's last write, where no lock kept other programs out.
+bool FileHoldsSave(const SavePlan &plan, MovieSource &file);
 
 // Makes the document the header that `plan` saved into `saved`, without
 // reading the header again.

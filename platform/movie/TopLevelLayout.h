@@ -17,6 +17,10 @@ struct TopLevelBox
     bool operator==(const TopLevelBox &) const = default;
 };
 
+// Real movies have a handful of top-level boxes, and the format allows
+// many; this bounds the header reads.
+constexpr size_t kMaximumTopLevelBoxes = 1'000'000;
+
 // What follows the last whole box of a file, when anything does.
 enum class FileTail {
     None,
@@ -43,3 +47,6 @@ struct TopLevelLayout
 
 // Throws MovieError when the file is no box tree at all.
 TopLevelLayout ScanTopLevel(MovieSource &source);
+// Whether the file's top-level boxes and tail are `layout`, found without
+// keeping a list of them. Throws MovieError when the file is no box tree.
+bool IsLaidOutAs(MovieSource &source, const TopLevelLayout &layout);

@@ -12,6 +12,7 @@ ff $video $sound $bitexact -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a 
 ff $video $sound $bitexact -c:v mpeg4 -q:v 10 -c:a aac -b:a 16k -movflags +faststart mpeg4_faststart.mp4
 # Header first with room after it, as some writers leave for later edits.
 ff $video $bitexact -c:v libx264 -preset ultrafast -pix_fmt yuv420p -moov_size 20000 padded_faststart.mov
+ff $video $bitexact -c:v mpeg4 -q:v 10 -moov_size 20000 padded_faststart.mp4
 # 3GPP with MPEG-4 video.
 ff $video $sound $bitexact -c:v mpeg4 -q:v 10 -c:a aac -b:a 16k clip.3gp
 # A second sound track, which the writer leaves disabled.

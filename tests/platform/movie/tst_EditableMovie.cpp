@@ -19,7 +19,9 @@
 #include <latch>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace MovieFixtures;
 
@@ -70,6 +72,30 @@ public:
     }
 
 private:
+    std::function<void()> meanwhile_;
+};
+
+// Writes to the disk as on a file system that keeps no locks; `meanwhile`
+// runs once the given number of flushes has reached the disk, when another
+// program may write over what the save wrote.
+class UnlockedWriter : public DiskMovieFileWriter
+{
+public:
+    UnlockedWriter(const QString &path, int flushes, std::function<void()> meanwhile)
+        : DiskMovieFileWriter(path), flushes_(flushes), meanwhile_(std::move(meanwhile))
+    {
+    }
+    void Lock() override {}
+    void Unlock() noexcept override {}
+    void Flush() override
+    {
+        DiskMovieFileWriter::Flush();
+        if (--flushes_ == 0)
+            meanwhile_();
+    }
+
+private:
+    int flushes_;
     std::function<void()> meanwhile_;
 };
 
@@ -627,6 +653,66 @@ private slots:
         QCOMPARE(ReadAll(path), changed);
     }
 
+    // One byte another program changed after the movie was opened, in free
+    // space the save writes into: right after a front header, deep in the
+    // room after it, or in a header that earlier saves retired.
+    void aByteChangedSinceOpeningInFreeSpaceIsNotWrittenOver_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("saves"); // made before the movie is opened
+        QTest::addColumn<double>("depth"); // where in the free box: 0 its first byte, 1 its last
+        QTest::newRow("right after the header of a padded .mp4") << "padded_faststart.mp4" << 0 << 0.0;
+        QTest::newRow("deep in free space") << "padded_faststart.mp4" << 0 << 0.9;
+        QTest::newRow("in a header retired by two saves") << "h264_aac.mov" << 2 << 0.5;
+    }
+
+    void aByteChangedSinceOpeningInFreeSpaceIsNotWrittenOver()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, saves);
+        QFETCH(double, depth);
+        // The first save adds a text track, the others restyle it.
+        const auto edit = [](EditableMovie &movie, int save) {
+            if (save == 0)
+                return movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize()));
+            TextTrackProperties style = *movie.TextProperties(movie.TrackCount());
+            style.textSize = quint16(20 + save);
+            return movie.SetTextProperties(movie.TrackCount(), style);
+        };
+        const QString path = Copy(dir, fixture);
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        for (int save = 0; save < saves; ++save)
+            QVERIFY(edit(movie, save) && movie.Save());
+        // The free box the save writes into, from a save of a copy.
+        const QByteArray before = ReadAll(path);
+        const QString copy = dir.filePath("copy-" + fixture);
+        WriteAll(copy, before);
+        EditableMovie copied;
+        QVERIFY(copied.Open(copy) && edit(copied, saves) && copied.Save());
+        const QByteArray saved = ReadAll(copy);
+        qint64 free = 0;
+        quint32 size = 0;
+        for (qint64 offset = 0; offset < before.size() && !size;) {
+            const quint32 box = qFromBigEndian<quint32>(before.constData() + offset);
+            if (before.mid(offset + 4, 4) == "free" && saved.mid(offset + 8, box - 8) != before.mid(offset + 8, box - 8))
+                std::tie(free, size) = std::pair(offset, box);
+            offset += box;
+        }
+        QVERIFY(size > 100);
+
+        QVERIFY(movie.Open(path) && edit(movie, saves));
+        QByteArray changed = before;
+        const qint64 at = free + 8 + qint64(depth * (size - 9));
+        changed[at] = char(changed[at] ^ 0x5a);
+        WriteAll(path, changed);
+        QVERIFY(!movie.Save());
+        QVERIFY2(movie.ErrorString().contains("changed by another program")
+                     && movie.ErrorString().contains("the file was left as that program made it"),
+                 qPrintable(movie.ErrorString()));
+        QCOMPARE(ReadAll(path), changed);
+    }
+
     // Two saves of one movie at the same moment, as two windows or two
     // batch runs over one folder make them: each ends saved with its own
     // track whole, or refused with the file as the other left it.
@@ -685,25 +771,85 @@ private slots:
         }
     }
 
-    // A save that another save of the file keeps out waits for it a moment,
-    // then gives up and changes nothing.
+    // A save that another save of the file keeps out, or a program that
+    // holds the file to read it, waits for it a moment, then gives up and
+    // changes nothing.
+    void aSaveKeptOutByAnotherIsRefused_data()
+    {
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("another save") << false << "it is being saved by another program; the file was not changed.";
+        QTest::newRow("a program reading it") << true << "another program is using it; the file was not changed.";
+    }
+
     void aSaveKeptOutByAnotherIsRefused()
     {
+        QFETCH(bool, reading);
+        QFETCH(QString, reason);
         const QString path = Copy(dir, "h264_aac.mov");
         const QByteArray original = ReadAll(path);
         EditableMovie movie;
         QVERIFY(movie.Open(path));
         QVERIFY(movie.AddTextTrack("x", DefaultTextTrackProperties(movie.PictureSize())));
         DiskMovieFileWriter other(path);
-        other.Lock();
+        const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        struct flock shared{};
+        shared.l_type = F_RDLCK;
+        shared.l_whence = SEEK_SET;
+        if (reading)
+            QCOMPARE(::fcntl(reader, F_OFD_SETLK, &shared), 0);
+        else
+            other.Lock();
         QVERIFY(!movie.Save());
-        QVERIFY2(movie.ErrorString().endsWith("it is being saved by another program; the file was not changed."),
-                 qPrintable(movie.ErrorString()));
+        QVERIFY2(movie.ErrorString().endsWith(reason), qPrintable(movie.ErrorString()));
         QCOMPARE(ReadAll(path), original);
-        // Once the other save is over, the file is saved.
+        // Once the other program lets go, the file is saved.
+        ::close(reader);
         other.Unlock();
         QVERIFY2(movie.Save(), qPrintable(movie.ErrorString()));
         QCOMPARE(StreamCount(path), 3);
+    }
+
+    // Where the file system keeps no locks, another program may write over
+    // a save as it ends: the save is not said to be done, and the file is
+    // left as that program made it.
+    void aSaveWrittenOverAsItEndsIsNotSaid_data()
+    {
+        QTest::addColumn<QByteArray>("over");   // written over the end of the new header
+        QTest::addColumn<QByteArray>("after");  // appended
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("no other program") << QByteArray() << QByteArray() << true;
+        QTest::newRow("its header written over") << QByteArray("written by another program") << QByteArray() << false;
+        QTest::newRow("bytes put after it") << QByteArray() << QByteArray("\0\0\0\x10skip\0\0\0\0\0\0\0\0", 16) << false;
+    }
+
+    void aSaveWrittenOverAsItEndsIsNotSaid()
+    {
+        QFETCH(QByteArray, over);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, saved);
+        const QString path = Copy(dir, "h264_aac.mov");
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QVERIFY(movie.AddTextTrack("x", DefaultTextTrackProperties(movie.PictureSize())));
+        QByteArray made;
+        // The samples and the header appended, then the old header retired:
+        // two flushes.
+        UnlockedWriter writer(path, 2, [&] {
+            made = ReadAll(path);
+            made.replace(made.size() - over.size(), over.size(), over);
+            made += after;
+            WriteAll(path, made);
+        });
+        QCOMPARE(movie.Save(writer), saved);
+        QCOMPARE(ReadAll(path), made);
+        if (saved) {
+            QCOMPARE(StreamCount(path), 3);
+            return;
+        }
+        QVERIFY2(movie.ErrorString().contains("another program changed it during the save")
+                     && movie.ErrorString().contains("the file was left as that program made it"),
+                 qPrintable(movie.ErrorString()));
     }
 
     void damagedFilesAreRefusedClearly()

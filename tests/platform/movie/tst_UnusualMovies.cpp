@@ -1,6 +1,9 @@
 #include "MovieFixtures.h"
 
 #include "platform/movie/EditableMovie.h"
+#include "platform/movie/MovieReader.h"
+#include "platform/movie/SaveAppends.h"
+#include "platform/movie/TopLevelLayout.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -109,8 +112,19 @@ private slots:
         QTest::newRow("header cut in its type") << header.left(6);
         QTest::newRow("text samples") << appended.left(samples - 9);
         QTest::newRow("text samples and a header") << appended.left(samples + 500);
-        QTest::newRow("a header whose last bytes had not reached the disk")
-            << appended.left(samples + 100) + QByteArray(400, '\0');
+        // Blocks reach the disk whole: those that had not read as zeros from
+        // a block boundary on, here inside the header, where a longer text
+        // puts the boundary.
+        const qint64 newHeader = appended.size() - samples;
+        const qint64 block = qint64(kWriteBlock);
+        qint64 boundary = (size / block + 1) * block;
+        while (boundary - size < samples + newHeader / 2)
+            boundary += block;
+        const QString longer = Copy(dir, "h264_aac.mov");
+        QVERIFY(Stamp(movie, longer, QString(boundary - size - samples - newHeader / 2, 'x') + "stamp"));
+        const QByteArray written = ReadAll(longer).mid(size, boundary - size);
+        QVERIFY(written.mid(qFromBigEndian<quint32>(written.constData()) + 4, 4) == "moov");
+        QTest::newRow("a header whose last blocks had not reached the disk") << written + QByteArray(400, '\0');
     }
 
     void aSaveCutShortIsCutOffByTheNext()
@@ -152,6 +166,8 @@ private slots:
         const QByteArray media = QByteArray::fromHex("00001000") + "mdat" + QByteArray(1000, '\xff');
         const QByteArray header = QByteArray::fromHex("00001000") + "moov" + QByteArray(1000, 'x');
         const QByteArray free = QByteArray::fromHex("00001000") + "free" + QByteArray(100, '\x07');
+        // Zeros that begin at no block boundary are no blocks a save left unwritten.
+        const QByteArray zeros = QByteArray::fromHex("000003e8") + "mdat" + QByteArray(500, '\0');
         QTest::newRow("room in front") << "padded_faststart.mov" << trailer << true;
         QTest::newRow("header at the end") << "h264_aac.mov" << trailer << false;
         QTest::newRow("header at the end, bytes that are no box") << "h264_aac.mov" << binary << false;
@@ -160,6 +176,7 @@ private slots:
         QTest::newRow("header at the end, a media box of no text") << "h264_aac.mov" << media << false;
         QTest::newRow("header at the end, a header box of no boxes") << "h264_aac.mov" << header << false;
         QTest::newRow("header at the end, free space cut short") << "h264_aac.mov" << free << false;
+        QTest::newRow("header at the end, a media box of zeros") << "h264_aac.mov" << zeros << false;
     }
 
     void bytesOfAnotherProgramAfterTheLastBoxAreKept()
@@ -186,6 +203,146 @@ private slots:
         QVERIFY(TopLevelOffset(saved, "moov") < TopLevelOffset(saved, "mdat"));
         QCOMPARE(PacketDigests(path, 1), packets);
         QVERIFY(DecodedText(path, 1).contains("stamp"));
+    }
+
+    // Movies that other programs ended in bytes that begin as a save of ours
+    // does: a media box whose first text would not fit in it, and one whose
+    // text is no text. A stamp keeps them byte for byte where they are.
+    void anotherProgramsMediaBoxAfterTheLastBoxIsKept_data()
+    {
+        QTest::addColumn<QString>("seed");
+        QTest::addColumn<int>("tail");
+        QTest::newRow("15 bytes, a text longer than its box") << "another-programs-bytes-after-the-last-box.bin" << 15;
+        QTest::newRow("a media box of random bytes") << "another-programs-media-box-after-the-last-box.bin" << 5008;
+    }
+
+    void anotherProgramsMediaBoxAfterTheLastBoxIsKept()
+    {
+        QFETCH(QString, seed);
+        QFETCH(int, tail);
+        const QString path = CopyFrom(QStringLiteral(FUZZ_SEEDS), dir, seed);
+        const QByteArray original = ReadAll(path);
+        const qint64 end = original.size() - tail;
+        QCOMPARE(original.mid(end + 4, 4), QByteArray("mdat"));
+        EditableMovie movie;
+        if (Stamp(movie, path, "stamp")) {
+            QCOMPARE(ReadAll(path).mid(end, tail), original.mid(end));
+            QCOMPARE(StreamCount(path), 2);
+        } else {
+            QVERIFY2(movie.ErrorString().contains("another program") && movie.ErrorString().contains("the file was not changed"),
+                     qPrintable(movie.ErrorString()));
+            QCOMPARE(ReadAll(path), original);
+        }
+    }
+
+    // What a save appends at most, by which the next save tells a save of
+    // its own cut short from another program's bytes, holds the largest
+    // save there is: a new text track of the longest text, and a text track
+    // of many samples restyled with it. Cut anywhere, the next save cuts it
+    // off; a box that claims a byte more than a save appends is kept.
+    void theLargestSaveCutShortIsCutOffByTheNext()
+    {
+        // A movie with 3GPP text of 300 cues and the gaps between them.
+        QString cues;
+        const auto time = [](int milliseconds) {
+            return QStringLiteral("00:00:%1,%2").arg(milliseconds / 1000, 2, 10, QChar('0')).arg(milliseconds % 1000, 3, 10, QChar('0'));
+        };
+        for (int cue = 0; cue < 300; ++cue)
+            cues += QStringLiteral("%1\n%2 --> %3\nline %1 \u00e9t\u00e9\n\n").arg(cue + 1).arg(time(cue * 100), time(cue * 100 + 60));
+        const QString subtitles = dir.filePath("cues.srt");
+        WriteAll(subtitles, cues.toUtf8());
+        const QString path = dir.filePath("many-cues.mov");
+        const ToolRun made = Run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=gray:size=64x48:rate=10:duration=30",
+                                            "-i", subtitles, "-fflags", "+bitexact", "-c:v", "libx264", "-preset", "ultrafast",
+                                            "-pix_fmt", "yuv420p", "-c:s", "mov_text", path});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const QByteArray original = ReadAll(path);
+        const auto read = [](const QByteArray &file) {
+            SpanMovieSource source(std::span(reinterpret_cast<const uint8_t *>(file.constData()), size_t(file.size())));
+            return ReadMovieDocument(source);
+        };
+        const AppendLimits limits = MostASaveAppends(read(original));
+
+        EditableMovie movie;
+        QVERIFY(movie.Open(path));
+        QCOMPARE(movie.Track(2).mediaType, QString("txet"));
+        const QString longest(0xffff, 'w');
+        TextTrackProperties style = *movie.TextProperties(2);
+        style.text = longest;
+        style.dropShadow = true;
+        QVERIFY2(movie.SetTextProperties(2, style), qPrintable(movie.ErrorString()));
+        QVERIFY(movie.AddTextTrack(longest, DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY2(movie.Save(), qPrintable(movie.ErrorString()));
+        const QByteArray appended = ReadAll(path).mid(original.size());
+        QCOMPARE(appended.mid(4, 4), QByteArray("mdat"));
+        const qint64 samples = qFromBigEndian<quint32>(appended.constData());
+        QVERIFY(samples > 2 * 0xffff + 300 * 20);
+        QCOMPARE(appended.mid(samples + 4, 4), QByteArray("moov"));
+        QCOMPARE(qint64(qFromBigEndian<quint32>(appended.constData() + samples)), appended.size() - samples);
+        QVERIFY2(uint64_t(samples) <= limits.samplesBox, qPrintable(QString::number(limits.samplesBox - samples)));
+        QVERIFY(uint64_t(appended.size() - samples) <= limits.headerBox);
+
+        // Cut anywhere past its first box header's size: a box of samples
+        // whole stays, what follows it is cut off.
+        for (qint64 cut = 4; cut < appended.size(); cut += cut < samples + 16 && cut > samples - 16 ? 1 : 97) {
+            if (cut >= samples && cut < samples + 4)
+                continue; // too few bytes to tell
+            const MovieDocument document = read(original + appended.left(cut));
+            const qint64 kept = cut < samples ? original.size() : original.size() + samples;
+            QVERIFY2(qint64(document.KeptSize()) == kept, qPrintable(QString::number(cut)));
+        }
+        // A box a byte larger than any save appends is another program's.
+        const QByteArray header = appended.mid(samples);
+        for (const auto &[box, limit] : {std::pair(appended.left(2000), limits.samplesBox), std::pair(header.left(2000), limits.headerBox)}) {
+            for (const uint64_t size : {limit, limit + 1}) {
+                QByteArray tail = box;
+                qToBigEndian(quint32(size), tail.data());
+                const QByteArray file = original + tail;
+                QVERIFY2(qint64(read(file).KeptSize()) == (size == limit ? original.size() : file.size()),
+                         qPrintable(tail.mid(4, 4) + QString::number(size)));
+            }
+        }
+    }
+
+    // The format allows a great many top-level boxes: 100,000 small ones
+    // after the movie are kept where they are through two saves in a row.
+    void manySmallBoxesAfterTheMovieAreKept()
+    {
+        const QString path = Copy(dir, "h264_aac.mov");
+        const QByteArray original = ReadAll(path);
+        const QByteArray boxes = (QByteArray::fromHex("00000008") + "wide").repeated(100'000);
+        WriteAll(path, original + boxes);
+        EditableMovie movie;
+        QVERIFY2(movie.Open(path), qPrintable(movie.ErrorString()));
+        for (const char *text : {"one", "two"})
+            QVERIFY2(movie.AddTextTrack(text, DefaultTextTrackProperties(movie.PictureSize())) && movie.Save(),
+                     qPrintable(movie.ErrorString()));
+        const QByteArray saved = ReadAll(path);
+        QCOMPARE(saved.mid(original.size(), boxes.size()), boxes);
+        QCOMPARE(StreamCount(path), 4);
+        QVERIFY(DecodedText(path, 3).contains("two"));
+        EditableMovie reopened;
+        QVERIFY2(reopened.Open(path), qPrintable(reopened.ErrorString()));
+        QCOMPARE(reopened.TrackCount(), 4);
+    }
+
+    // A save never makes a file of more boxes than are read: one at the
+    // bound is refused and left as it was.
+    void aSaveBeyondTheBoxesReadIsRefused()
+    {
+        const QString path = Copy(dir, "h264_aac.mov");
+        const QByteArray original = ReadAll(path);
+        const int present = 4; // ftyp, wide, mdat, moov
+        QCOMPARE(TopLevelOffset(original, "moov") + qFromBigEndian<quint32>(original.constData() + TopLevelOffset(original, "moov")),
+                 original.size());
+        const QByteArray file = original + (QByteArray::fromHex("00000008") + "wide").repeated(int(kMaximumTopLevelBoxes) - present - 1);
+        WriteAll(path, file);
+        EditableMovie movie;
+        QVERIFY2(movie.Open(path), qPrintable(movie.ErrorString()));
+        QVERIFY(movie.AddTextTrack("stamp", DefaultTextTrackProperties(movie.PictureSize())));
+        QVERIFY(!movie.Save());
+        QVERIFY2(movie.ErrorString().contains("too many boxes"), qPrintable(movie.ErrorString()));
+        QCOMPARE(ReadAll(path), file);
     }
 
     // Bytes after the last box that zeros do not explain, behind a header
