@@ -11,6 +11,7 @@
 #include "tests/platform/movie/MovieFixtures.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/BuiltResources.h"
+#include "tests/support/EventHook.h"
 #include "tests/support/RecordingMessageBox.h"
 #include "widgets/TabPanel.h"
 
@@ -32,26 +33,6 @@
 using namespace MovieFixtures;
 
 namespace {
-
-// Shows every event of the application to a function, while it lives.
-class EventHook : public QObject
-{
-public:
-    explicit EventHook(std::function<void(QObject *, QEvent *)> seen) : seen(std::move(seen))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        seen(object, event);
-        return false;
-    }
-
-private:
-    std::function<void(QObject *, QEvent *)> seen;
-};
 
 const QString kWatermark = QString::fromUtf8("\u00a9 Tambrelix batch");
 
@@ -152,7 +133,7 @@ private slots:
         const QString fragmented = Copy(dir, "fragmented.mp4");
         const QByteArray fragmentedBytes = ReadAll(fragmented);
         program.Drop({mov, dv, mp4, fragmented});
-        QCOMPARE(program.List().topLevelItemCount(), 4);
+        QTRY_COMPARE(program.List().topLevelItemCount(), 4);
 
         program.Choose();
         QTRY_VERIFY_WITH_TIMEOUT(program.BatchButton().isEnabled(), 2500);
@@ -203,7 +184,7 @@ private slots:
             movies.append(renamed);
         }
         program.Drop(movies);
-        QCOMPARE(program.List().topLevelItemCount(), 3);
+        QTRY_COMPARE(program.List().topLevelItemCount(), 3);
         program.Choose();
 
         Window1 &window = *program.window;
