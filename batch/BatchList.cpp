@@ -121,7 +121,7 @@ void BatchList::AddCheckedMovies()
     if (part.count.Done()) {
         progressDelay->stop();
         if (progress)
-            progress->Finish();
+            std::exchange(progress, nullptr)->Finish();
     } else if (progress) {
         progress->ShowCount(part.count.checked, part.count.files);
     }
@@ -310,7 +310,7 @@ void BatchList::StopChecks()
     tickWaiting = false;
     progressDelay->stop();
     if (progress)
-        progress->Finish();
+        std::exchange(progress, nullptr)->Finish();
 }
 
 BatchListHold::BatchListHold(BatchList *list) : list(list)

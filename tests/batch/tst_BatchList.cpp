@@ -196,6 +196,16 @@ private slots:
         QVERIFY(!watch.onEventLoop);
         QTRY_VERIFY(!f.window->findChild<ListingProgress *>("ListingProgress"));
         QVERIFY(f.boxes.texts.isEmpty());
+
+        // A later long drop counts afresh.
+        watch.allowed = watch.started + 1;
+        QVERIFY(DropFiles(*f.Batch().viewport(), paths.mid(0, 3)));
+        const auto shown = [&f] { return f.window->findChild<ListingProgress *>("ListingProgress"); };
+        QTRY_VERIFY(shown() && shown()->isVisible());
+        QTRY_COMPARE(shown()->ProgressText->text(), "Checking 1 of 3 files");
+        watch.allowed = INT_MAX;
+        QTRY_VERIFY(!f.Lister().Listing());
+        QCOMPARE(f.Batch().topLevelItemCount(), 305);
     }
 
     // A drop over in a moment shows no progress window.
@@ -228,7 +238,12 @@ private slots:
         f.Check(1);
 
         QList<QPair<int, int>> during; // files checked and rows listed, at each script of the run
-        f.runner.onRun = [&](int) { during.append({watch.done.load(), f.Batch().topLevelItemCount()}); };
+        f.runner.onRun = [&](int) {
+            during.append({watch.done.load(), f.Batch().topLevelItemCount()});
+            // Each script takes a while, as the player's do, and lets the windows repaint.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            QCoreApplication::processEvents();
+        };
         f.runner.Clear();
         f.Button("SaveBevelB1").setEnabled(true);
         f.Button("SaveBevelB1").click();
