@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace {
@@ -29,6 +30,60 @@ namespace {
 // The path text of a row whose file is there, and of one whose file is gone.
 const QColor PresentColor(0, 0, 0);
 const QColor MissingColor(0x99, 0x99, 0x99);
+
+// A new row, unchecked and with no colour of its own until the next tick.
+QTreeWidgetItem *NewRow(const ListedMovie &movie, const QIcon &icon)
+{
+    auto *row = new QTreeWidgetItem;
+    row->setText(BatchColumn::Icon, QStringLiteral(" "));
+    row->setIcon(BatchColumn::Icon, icon);
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(BatchColumn::Path, Qt::Unchecked);
+    row->setText(BatchColumn::Movie, movie.name);
+    row->setText(BatchColumn::Path, movie.path);
+    row->setText(BatchColumn::Width, QString::number(movie.picture.width()));
+    row->setText(BatchColumn::Height, QString::number(movie.picture.height()));
+    row->setText(BatchColumn::Duration, movie.duration);
+    for (int column : {BatchColumn::Duration, BatchColumn::Width, BatchColumn::Height})
+        row->setTextAlignment(column, Qt::AlignCenter);
+    return row;
+}
+
+// Marks rows grey and out of the batch when their file is missing, black
+// when it is there, then has the list repaint them at once rather than at
+// every row.
+class RowMarks
+{
+public:
+    explicit RowMarks(QTreeWidget &list) : list(list), quiet(list.model()) {}
+
+    void Mark(int index, bool there)
+    {
+        QTreeWidgetItem &row = *list.topLevelItem(index);
+        row.setForeground(BatchColumn::Path, there ? presentColor : missingColor);
+        if (!there)
+            row.setCheckState(BatchColumn::Path, Qt::Unchecked);
+        first = std::min(first, index);
+        last = std::max(last, index);
+    }
+
+    void Show()
+    {
+        quiet.unblock();
+        QAbstractItemModel &model = *list.model();
+        if (last >= first)
+            emit model.dataChanged(model.index(first, 0), model.index(last, list.columnCount() - 1),
+                                   {Qt::ForegroundRole, Qt::CheckStateRole});
+    }
+
+private:
+    QTreeWidget &list;
+    QSignalBlocker quiet;
+    const QBrush presentColor{PresentColor};
+    const QBrush missingColor{MissingColor};
+    int first = INT_MAX;
+    int last = -1;
+};
 
 } // namespace
 
@@ -101,21 +156,8 @@ void BatchList::AddCheckedMovies()
         const QIcon icon(PictureLoader::Resources().Picture(QStringLiteral("qt_icon.png")));
         QList<QTreeWidgetItem *> rows;
         rows.reserve(part.movies.size());
-        for (const ListedMovie &movie : part.movies) {
-            auto *row = new QTreeWidgetItem;
-            row->setText(BatchColumn::Icon, QStringLiteral(" "));
-            row->setIcon(BatchColumn::Icon, icon);
-            row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-            row->setCheckState(BatchColumn::Path, Qt::Unchecked);
-            row->setText(BatchColumn::Movie, movie.name);
-            row->setText(BatchColumn::Path, movie.path);
-            row->setText(BatchColumn::Width, QString::number(movie.picture.width()));
-            row->setText(BatchColumn::Height, QString::number(movie.picture.height()));
-            row->setText(BatchColumn::Duration, movie.duration);
-            for (int column : {BatchColumn::Duration, BatchColumn::Width, BatchColumn::Height})
-                row->setTextAlignment(column, Qt::AlignCenter);
-            rows.append(row);
-        }
+        for (const ListedMovie &movie : part.movies)
+            rows.append(NewRow(movie, icon));
         List().addTopLevelItems(rows);
     }
     if (part.count.Done()) {
@@ -219,53 +261,34 @@ void BatchList::MarkRows(const QStringList &paths, const QList<bool> &present)
         return;
     }
     QTreeWidget &list = List();
-    const int rows = list.topLevelItemCount();
-    const QBrush presentColor(PresentColor);
-    const QBrush missingColor(MissingColor);
-    int first = rows;
-    int last = -1;
-    const auto mark = [&](int index, bool there) {
-        QTreeWidgetItem &row = *list.topLevelItem(index);
-        row.setForeground(BatchColumn::Path, there ? presentColor : missingColor);
-        if (!there)
-            row.setCheckState(BatchColumn::Path, Qt::Unchecked);
-        first = std::min(first, index);
-        last = std::max(last, index);
-    };
+    RowMarks marks(list);
     bool anyChecked = false;
-    {
-        // One repaint for all the rows rather than a change signal for each.
-        const QSignalBlocker quiet(list.model());
-        if (rowPaths->Kept()) {
-            // The rows the look saw, unchanged: only a row whose file came or
-            // went, or is missing (it may have been checked since), is touched.
-            for (int index = 0; index < paths.size(); ++index) {
-                if (!present[index] || index >= marked.size() || !marked[index])
-                    mark(index, present[index]);
-            }
-            marked = present;
-            for (int index = 0; index < paths.size() && !anyChecked; ++index)
-                anyChecked = present[index] && RowChecked(*list.topLevelItem(index));
-        } else {
-            // Rows were removed or changed meanwhile: each is found by its path.
-            marked.clear();
-            QHash<QString, bool> byPath;
-            byPath.reserve(paths.size());
-            for (int looked = 0; looked < paths.size(); ++looked)
-                byPath.insert(paths[looked], present[looked]);
-            for (int index = 0; index < rows; ++index) {
-                const auto found = byPath.constFind(RowPath(*list.topLevelItem(index)));
-                if (found == byPath.cend())
-                    continue;
-                mark(index, *found);
-                anyChecked = anyChecked || (*found && RowChecked(*list.topLevelItem(index)));
-            }
+    if (rowPaths->Kept()) {
+        // The rows the look saw, unchanged: only a row whose file came or
+        // went, or is missing (it may have been checked since), is touched.
+        for (int index = 0; index < paths.size(); ++index) {
+            if (!present[index] || index >= marked.size() || !marked[index])
+                marks.Mark(index, present[index]);
+        }
+        marked = present;
+        for (int index = 0; index < paths.size() && !anyChecked; ++index)
+            anyChecked = present[index] && RowChecked(*list.topLevelItem(index));
+    } else {
+        // Rows were removed or changed meanwhile: each is found by its path.
+        marked.clear();
+        QHash<QString, bool> byPath;
+        byPath.reserve(paths.size());
+        for (int looked = 0; looked < paths.size(); ++looked)
+            byPath.insert(paths[looked], present[looked]);
+        for (int index = 0; index < list.topLevelItemCount(); ++index) {
+            const auto found = byPath.constFind(RowPath(*list.topLevelItem(index)));
+            if (found == byPath.cend())
+                continue;
+            marks.Mark(index, *found);
+            anyChecked = anyChecked || (*found && RowChecked(*list.topLevelItem(index)));
         }
     }
-    if (last >= first)
-        emit list.model()->dataChanged(list.model()->index(first, 0),
-                                       list.model()->index(last, list.columnCount() - 1),
-                                       {Qt::ForegroundRole, Qt::CheckStateRole});
+    marks.Show();
     EnableControls(anyChecked);
     if (std::exchange(tickWaiting, false))
         TimerB1_Action();
