@@ -75,6 +75,8 @@ public:
     void Hold();
     void Release();
 
+    // Replaces the checks, as tests do to pace them or see where they run;
+    // each check runs on a thread of its own, never on the event loop's.
     void UseFileChecks(const BatchFileChecks &checks);
 
 private:
