@@ -80,6 +80,8 @@ void BatchRun::SaveBevelB1_Action()
     // The run holds the program as if it kept the event loop to itself: no
     // timer of the main window ticks until it ends.
     const PausedTimers paused({window.TimerA1, window.TimerA2, window.TimerB1});
+    // Nor does the batch list read a dropped movie the run may be writing.
+    const BatchListHold held(window.findChild<BatchList *>(QStringLiteral("BatchList")));
     // Nor does what the user presses meanwhile act, then or afterwards.
     std::optional<RunInputGate> gate(std::in_place);
     // What the player reported before this run is not this run's to tell.

@@ -7,18 +7,21 @@
 // the new header and flushing twice; copying the file) and the bytes each
 // step read. It also drops 500 files on the batch list and prints what the
 // listing read per file. First it prints the peak resident size of runs over
-// 10 and over 100 two-hour movies.
+// 10 and over 100 two-hour movies, then the batch list's drop and tick at
+// 1,000 and 10,000 rows beside a bare list of the same rows.
 //
 // Goals: the run within 2 x the engine's stamps; the remux at least 100 x
 // slower than the run over the set; a drop reads headers, not media; the
-// peak for 100 long movies within a few MiB of that for 10.
+// peak for 100 long movies within a few MiB of that for 10; a tick of the
+// list under 20 ms of the event loop's time at 10,000 rows.
 //
-// Usage: tambrelix-bench-batch [memory]   (run it from a folder on the disk to
-// measure; it needs about 2.5 GiB there for a while; "memory" prints the
-// memory figures alone)
+// Usage: tambrelix-bench-batch [memory|list]   (run it from a folder on the
+// disk to measure; it needs about 2.5 GiB there for a while; "memory" and
+// "list" print those figures alone)
 
 #include "app/Startup.h"
 #include "bench/BenchMovies.h"
+#include "bench/batch/BatchListing.h"
 #include "bench/batch/BatchMemory.h"
 #include "batch/BatchList.h"
 #include "mainwindow/ControlSelection.h"
@@ -33,12 +36,10 @@
 #include "presets/PresetTable.h"
 #include "presets/TextTrackSettingsBuilder.h"
 #include "shell/App.h"
+#include "tests/support/DropFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -202,20 +203,6 @@ QString Subtitles(const QString &folder, const QString &movie)
     return path;
 }
 
-// Drops files on the list as the file manager would.
-void Drop(QWidget &area, const QStringList &paths)
-{
-    QMimeData drag;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    drag.setUrls(urls);
-    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&area, &enter);
-    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&area, &drop);
-}
-
 // The offscreen platform's remarks on every window the viewer opens.
 void QuietWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
@@ -259,15 +246,31 @@ int main(int argc, char *argv[])
     QTreeWidget &list = *window.ListboxB1;
     QPushButton &batchButton = *window.SaveBevelB1;
 
-    // Memory first, before the other figures leave anything behind; the
-    // argument "memory" stops there.
-    if (!PrintBatchMemory(window, folder.path(), out))
-        return 1;
-    if (QCoreApplication::arguments().contains(QStringLiteral("memory"))) {
+    const auto WaitForListing = [&window] {
+        const BatchList &lister = *window.findChild<BatchList *>(QStringLiteral("BatchList"));
+        while (lister.Listing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    const auto End = [](int status) {
         InstallMessageBoxPresenter(nullptr);
         InstallScriptRunner(nullptr);
-        return 0;
-    }
+        return status;
+    };
+
+    // Memory first, before the other figures leave anything behind; the
+    // arguments "memory" and "list" print only theirs.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!arguments.contains(QStringLiteral("list")) && !PrintBatchMemory(window, folder.path(), out))
+        return End(1);
+    if (arguments.contains(QStringLiteral("memory")))
+        return End(0);
+    const QString listed = folder.filePath(QStringLiteral("listed.mov"));
+    if (!RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2", "-c:v", "libx264", "-preset",
+                    "ultrafast", "-pix_fmt", "yuv420p", listed})
+        || !PrintBatchListing(window, folder.path(), listed, out))
+        return End(1);
+    if (arguments.contains(QStringLiteral("list")))
+        return End(0);
 
     QStringList movies;
     for (const TestMovie &movie : MovieSet()) {
@@ -295,7 +298,7 @@ int main(int argc, char *argv[])
     qint64 dropBytes = 0;
     for (const QString &link : drop)
         dropBytes += QFileInfo(link).size();
-    const Timing listing = Median(3, [&] { Drop(*list.viewport(), drop); }, [&] { list.clear(); });
+    const Timing listing = Median(3, [&] { DropFiles(*list.viewport(), drop); WaitForListing(); }, [&] { list.clear(); });
     out << Qt::endl
         << QStringLiteral("Dropping 500 files: %1 ms in all, %2 ms and %3 bytes read a file (the files hold %4 bytes "
                           "a file; 1/%5 of it read)")
@@ -308,7 +311,8 @@ int main(int argc, char *argv[])
     for (const QString &link : drop)
         QFile::remove(link);
 
-    Drop(*list.viewport(), movies);
+    DropFiles(*list.viewport(), movies);
+    WaitForListing();
     if (list.topLevelItemCount() != movies.size())
         return 1;
 
@@ -401,7 +405,5 @@ int main(int argc, char *argv[])
                .arg(runTotal / stampTotal, 0, 'f', 2)
                .arg(remuxTotal / runTotal, 0, 'f', 1)
         << Qt::endl;
-    InstallMessageBoxPresenter(nullptr);
-    InstallScriptRunner(nullptr);
-    return 0;
+    return End(0);
 }

@@ -8,6 +8,7 @@
 #include "platform/movie/FourCC.h"
 #include "platform/movie/TopLevelLayout.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,6 +91,8 @@ bool PrintBatchMemory(Window1 &window, const QString &folder, QTextStream &out)
         }
         list.clear();
         lister.ListboxB1_DropObject(paths);
+        while (lister.Listing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (list.topLevelItemCount() != count)
             return false;
         for (int row = 0; row < count; ++row)

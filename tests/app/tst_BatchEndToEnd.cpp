@@ -132,7 +132,7 @@ private slots:
         const QString fragmented = Copy(dir, "fragmented.mp4");
         const QByteArray fragmentedBytes = ReadAll(fragmented);
         program.Drop({mov, dv, mp4, fragmented});
-        QCOMPARE(program.List().topLevelItemCount(), 4);
+        QTRY_COMPARE(program.List().topLevelItemCount(), 4);
 
         program.Choose();
         QTRY_VERIFY_WITH_TIMEOUT(program.BatchButton().isEnabled(), 2500);
@@ -183,7 +183,7 @@ private slots:
             movies.append(renamed);
         }
         program.Drop(movies);
-        QCOMPARE(program.List().topLevelItemCount(), 3);
+        QTRY_COMPARE(program.List().topLevelItemCount(), 3);
         program.Choose();
 
         Window1 &window = *program.window;

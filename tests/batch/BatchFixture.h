@@ -8,13 +8,18 @@
 #include "tests/support/BuiltResources.h"
 #include "tests/support/RecordingFileManager.h"
 #include "tests/support/DropFiles.h"
+#include "widgets/TabPanel.h"
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
+
+#include <unistd.h>
 
 // Control pictures come from the built Resources folder for the whole test,
 // whatever folder a fixture names later.
@@ -43,8 +48,35 @@ public:
         return renamed;
     }
 
-    // Drops files on the batch list as a drag from the file manager would.
-    void Drop(const QStringList &paths) { DropFiles(*Batch().viewport(), paths); }
+    // Hard links to one fresh copy of a test movie, named movie000.mov on:
+    // as many real movies as a test needs, at the cost of one.
+    QStringList Links(const QString &fixture, int count)
+    {
+        const QString original = Movie(fixture, "original." + QFileInfo(fixture).suffix());
+        QStringList links;
+        for (int index = 0; index < count; ++index) {
+            links.append(movies.filePath(QString("movie%1.mov").arg(index, 3, 10, QChar('0'))));
+            if (::link(QFile::encodeName(original).constData(), QFile::encodeName(links.last()).constData()) != 0)
+                qFatal("cannot link %s", qPrintable(links.last()));
+        }
+        return links;
+    }
+
+    // Drops files on the batch list as a drag from the file manager would,
+    // and waits until the files are checked and their rows listed.
+    void Drop(const QStringList &paths)
+    {
+        DropFiles(*Batch().viewport(), paths);
+        QTRY_VERIFY_WITH_TIMEOUT(!Lister().Listing(), 20000);
+    }
+
+    // The "Save/Export" page in front, on screen.
+    void ShowBatchPage()
+    {
+        window->Find<TabPanel>("TabPanel1")->SetValue(1);
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("the main window is not shown");
+    }
 
     QTreeWidget &Batch() { return *window->Find<QTreeWidget>("ListboxB1"); }
     QTreeWidgetItem &Row(int row) { return *Batch().topLevelItem(row); }
@@ -52,8 +84,13 @@ public:
     {
         Row(row).setCheckState(BatchColumn::Path, checked ? Qt::Checked : Qt::Unchecked);
     }
-    // One tick of the batch list's timer.
-    void Tick() { window->findChild<BatchList *>("BatchList")->TimerB1_Action(); }
+    BatchList &Lister() { return *window->findChild<BatchList *>("BatchList"); }
+    // One tick of the batch list's timer, until its rows are marked.
+    void Tick()
+    {
+        Lister().TimerB1_Action();
+        QTRY_VERIFY_WITH_TIMEOUT(!Lister().Marking(), 10000);
+    }
     QString Summary(const QString &name) { return window->Find<QLabel>(name)->text(); }
 
     QTemporaryDir movies;

@@ -1,7 +1,19 @@
+#include "batch/ListingProgress.h"
 #include "tests/batch/BatchFixture.h"
+#include "tests/support/EventHook.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <atomic>
+#include <climits>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -19,6 +31,69 @@ QString PathColour(QTreeWidgetItem &row)
     const QVariant tag = row.data(BatchColumn::Path, Qt::ForegroundRole);
     return tag.isValid() ? tag.value<QBrush>().color().name() : "none";
 }
+
+QStringList ListedPaths(BatchFixture &f)
+{
+    QStringList paths;
+    for (int row = 0; row < f.Batch().topLevelItemCount(); ++row)
+        paths.append(RowPath(f.Row(row)));
+    return paths;
+}
+
+// Whether the event loop turns: a timer's event posted now is handled, and
+// the list repaints when asked.
+bool Answers(QWidget &list)
+{
+    bool timed = false;
+    QTimer::singleShot(0, &list, [&timed] { timed = true; });
+    int paints = 0;
+    EventHook hook([&](QObject *object, QEvent *event) {
+        paints += object == &list && event->type() == QEvent::Paint;
+    });
+    list.update();
+    return QTest::qWaitFor([&] { return timed && paints > 0; }, 2000);
+}
+
+// Watches the list's checks of files as they run: how many ran, whether any
+// ran on the event loop's thread, and a gate that holds every check from
+// the n-th on until it opens, or slows each one down. It must outlive the
+// fixture whose list runs the checks; Opener() opens the gate as the test
+// ends, so that the list's threads can stop.
+class WatchedChecks
+{
+public:
+    template <class Check>
+    auto Wrap(Check check)
+    {
+        return [this, check](const QString &path) {
+            if (std::this_thread::get_id() == eventLoop)
+                onEventLoop = true;
+            const int number = started++;
+            // Never held for good, so that a fault cannot hang the test.
+            const QDeadlineTimer deadline(10000);
+            while (number >= allowed && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (deadline.hasExpired())
+                allowed = INT_MAX;
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            auto result = check(path);
+            ++done;
+            return result;
+        };
+    }
+
+    auto Opener()
+    {
+        return qScopeGuard([this] { allowed = INT_MAX; });
+    }
+
+    std::atomic<int> allowed = INT_MAX;
+    std::atomic<int> delay = 0; // ms a check lasts at least
+    std::atomic<int> started = 0;
+    std::atomic<int> done = 0;
+    std::atomic<bool> onEventLoop = false;
+    const std::thread::id eventLoop = std::this_thread::get_id();
+};
 
 } // namespace
 
@@ -73,6 +148,134 @@ private slots:
         QCOMPARE(RowText(f.Row(1)), "grey_book_brand|" + book + "|00:00:02|64|48 [ ]");
     }
 
+    // The drop returns at once; its files are checked away from the event
+    // loop, the rows appear as they pass, in the drag's order, and a window
+    // counts the files checked. Caught half-way, the window answers, and a
+    // second drop waits for the first.
+    void bigDropShowsItsProgressAndTheWindowAnswers()
+    {
+        WatchedChecks watch;
+        BatchFixture f;
+        const auto opener = watch.Opener();
+        f.ShowBatchPage();
+        f.Lister().UseFileChecks({watch.Wrap(CheckDroppedFile)});
+        QStringList paths = f.Links("h264_aac.mov", 300);
+        paths.insert(10, f.Movie("song.mov"));
+        const QString text = f.movies.filePath("notes.mov");
+        MovieFixtures::WriteAll(text, "not a movie\n");
+        paths.insert(200, text);
+
+        watch.allowed = 150;
+        QVERIFY(DropFiles(*f.Batch().viewport(), paths));
+        QVERIFY(f.Lister().Listing());
+        QTRY_COMPARE(f.Batch().topLevelItemCount(), 149); // the first 150 files but the sound-only movie
+        QTRY_VERIFY(f.window->findChild<ListingProgress *>("ListingProgress"));
+        ListingProgress &progress = *f.window->findChild<ListingProgress *>("ListingProgress");
+        QTRY_VERIFY(progress.isVisible());
+        QCOMPARE(progress.ProgressText->text(), "Checking 150 of 302 files");
+        QCOMPARE(progress.ProgressBar->value(), 150);
+        QCOMPARE(progress.ProgressBar->maximum(), 302);
+        QVERIFY(Answers(*f.Batch().viewport()));
+        QCOMPARE(PathColour(f.Row(0)), "none");
+
+        // The same movie again, and another, after the first drop's files.
+        const QString other = f.Movie("mpeg4_faststart.mp4");
+        QVERIFY(DropFiles(*f.Batch().viewport(), {paths[0], other}));
+        QCOMPARE(progress.ProgressText->text(), "Checking 150 of 304 files");
+
+        watch.allowed = INT_MAX;
+        QTRY_VERIFY_WITH_TIMEOUT(!f.Lister().Listing(), 20000);
+        QStringList expected = paths;
+        expected.removeAll(paths[10]);
+        expected.removeAll(text);
+        expected << paths[0] << other;
+        QCOMPARE(ListedPaths(f), expected);
+        QCOMPARE(RowText(f.Row(150)), "movie150|" + paths[151] + "|00:00:02|64|48 [ ]");
+        QCOMPARE(RowText(f.Row(301)), "mpeg4_faststart|" + other + "|00:00:02|64|48 [ ]");
+        QCOMPARE(watch.done.load(), 304); // every file checked once
+        QVERIFY(!watch.onEventLoop);
+        QTRY_VERIFY(!f.window->findChild<ListingProgress *>("ListingProgress"));
+        QVERIFY(f.boxes.texts.isEmpty());
+
+        // A later long drop counts afresh.
+        watch.allowed = watch.started + 1;
+        QVERIFY(DropFiles(*f.Batch().viewport(), paths.mid(0, 3)));
+        const auto shown = [&f] { return f.window->findChild<ListingProgress *>("ListingProgress"); };
+        QTRY_VERIFY(shown() && shown()->isVisible());
+        QTRY_COMPARE(shown()->ProgressText->text(), "Checking 1 of 3 files");
+        watch.allowed = INT_MAX;
+        QTRY_VERIFY(!f.Lister().Listing());
+        QCOMPARE(f.Batch().topLevelItemCount(), 305);
+    }
+
+    // A drop over in a moment shows no progress window.
+    void smallDropShowsNoProgress()
+    {
+        BatchFixture f;
+        int shown = 0;
+        EventHook hook([&](QObject *object, QEvent *event) {
+            shown += event->type() == QEvent::Show && object->objectName() == "ListingProgress";
+        });
+        f.Drop(f.Links("h264_aac.mov", 3));
+        QTest::qWait(600);
+        QCOMPARE(shown, 0);
+    }
+
+    // While a batch run lasts, the drop reads no file and adds no row; after
+    // it, every file is listed once, in order.
+    void runDuringADropReadsNoFile()
+    {
+        WatchedChecks watch;
+        BatchFixture f;
+        f.Add("Stamp", "d1", "t1");
+        QVERIFY(f.window->Press("UpdateButton1"));
+        SelectRow(f.Popup("PopupMenuB1"), 1);
+        watch.delay = 3;
+        f.Lister().UseFileChecks({watch.Wrap(CheckDroppedFile)});
+        const QStringList paths = f.Links("h264_aac.mov", 120);
+        QVERIFY(DropFiles(*f.Batch().viewport(), paths));
+        QTRY_VERIFY(f.Batch().topLevelItemCount() >= 2);
+        f.Check(1);
+
+        QList<QPair<int, int>> during; // files checked and rows listed, at each script of the run
+        f.runner.onRun = [&](int) {
+            during.append({watch.done.load(), f.Batch().topLevelItemCount()});
+            // Each script takes a while, as the player's do, and lets the windows repaint.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            QCoreApplication::processEvents();
+        };
+        f.runner.Clear();
+        f.Button("SaveBevelB1").setEnabled(true);
+        f.Button("SaveBevelB1").click();
+        f.runner.onRun = nullptr;
+        QVERIFY(f.runner.Scripts().contains(ScriptNumber::QTCloseSave));
+        QVERIFY(during.size() > 3);
+        QCOMPARE(during.count(during.first()), during.size());
+        QVERIFY(during.first().first < paths.size()); // the run came in the middle of the drop
+
+        QTRY_VERIFY_WITH_TIMEOUT(!f.Lister().Listing(), 20000);
+        QCOMPARE(ListedPaths(f), paths);
+        QCOMPARE(watch.done.load(), paths.size());
+        QVERIFY(RowChecked(f.Row(1)) && !RowChecked(f.Row(0)));
+    }
+
+    // Closing the window in the middle of a drop ends its checks.
+    void closingDuringADropEndsItsChecks()
+    {
+        WatchedChecks watch;
+        auto f = std::make_unique<BatchFixture>();
+        watch.delay = 2;
+        f->Lister().UseFileChecks({watch.Wrap(CheckDroppedFile)});
+        const QStringList paths = f->Links("h264_aac.mov", 300);
+        QVERIFY(DropFiles(*f->Batch().viewport(), paths));
+        QTRY_VERIFY(f->Batch().topLevelItemCount() > 10);
+        f->window.reset();
+        const int done = watch.done;
+        QVERIFY(done < paths.size());
+        QTest::qWait(100);
+        QCOMPARE(watch.done.load(), done);
+    }
+
     void filesOfOtherKindsAreNotTaken()
     {
         BatchFixture f;
@@ -109,6 +312,72 @@ private slots:
         f.Tick();
         QCOMPARE(PathColour(f.Row(0)), "#000000");
         QVERIFY(!RowChecked(f.Row(0)));
+    }
+
+    // The tick looks for the files away from the event loop; a movie deleted
+    // greys and leaves the batch at the timer's next tick, the others as they
+    // were. A look held up leaves the window answering; rows removed
+    // meanwhile are found by their paths, rows added wait for the next look.
+    void deletedMovieGreysWithinASecond()
+    {
+        WatchedChecks watch;
+        BatchFixture f;
+        const auto opener = watch.Opener();
+        f.ShowBatchPage();
+        const QStringList paths = f.Links("h264_aac.mov", 40);
+        f.Drop(paths);
+        BatchFileChecks checks;
+        checks.exists = watch.Wrap(FileExists);
+        f.Lister().UseFileChecks(checks);
+        f.Box("CheckBoxB1").setChecked(true);
+        f.Tick();
+        QVERIFY(watch.done >= 40);
+
+        QVERIFY(QFile::remove(paths[7]));
+        QTRY_COMPARE_WITH_TIMEOUT(PathColour(f.Row(7)), "#999999", 2000); // the real timer's tick
+        QVERIFY(!RowChecked(f.Row(7)));
+        for (int row : {0, 6, 8, 39}) {
+            QCOMPARE(PathColour(f.Row(row)), "#000000");
+            QVERIFY(RowChecked(f.Row(row)));
+        }
+        QVERIFY(!watch.onEventLoop);
+
+        // Held at the look's first file.
+        QTRY_VERIFY(!f.Lister().Marking());
+        watch.allowed = watch.started.load();
+        f.Lister().TimerB1_Action();
+        QVERIFY(QFile::remove(paths[20]));
+        SelectRow(f.Batch(), 3);
+        f.Lister().RemoveButtonB1_Action();
+        const auto row = [&f](const QString &path) -> QTreeWidgetItem & {
+            return *f.Batch().findItems(path, Qt::MatchExactly, BatchColumn::Path).value(0);
+        };
+        QCOMPARE(f.Batch().findItems(paths[3], Qt::MatchExactly, BatchColumn::Path).size(), 0);
+        row(paths[7]).setCheckState(BatchColumn::Path, Qt::Checked); // while its file is still gone
+        const QString added = f.Movie("mpeg4_faststart.mp4");
+        f.Drop({added});
+        QVERIFY(Answers(*f.Batch().viewport()));
+        QVERIFY(f.Lister().Marking());
+        QCOMPARE(PathColour(row(paths[20])), "#000000");
+        watch.allowed = INT_MAX;
+        QTRY_VERIFY(!f.Lister().Marking());
+        QCOMPARE(PathColour(row(paths[20])), "#999999");
+        QVERIFY(!RowChecked(row(paths[20])));
+        QVERIFY(!RowChecked(row(paths[7])));
+        for (const QString &kept : {paths[19], paths[21], paths[39]}) {
+            QCOMPARE(PathColour(row(kept)), "#000000");
+            QVERIFY(RowChecked(row(kept)));
+        }
+        QCOMPARE(PathColour(row(added)), "none"); // added since the look began
+
+        // Put back: black, still out of the batch; the new row marked too.
+        QVERIFY(QFile::copy(paths[0], paths[20]));
+        f.Tick();
+        QCOMPARE(PathColour(row(paths[20])), "#000000");
+        QVERIFY(!RowChecked(row(paths[20])));
+        QCOMPARE(PathColour(row(added)), "#000000");
+        QCOMPARE(f.Batch().topLevelItemCount(), 40);
+        QVERIFY(!watch.onEventLoop);
     }
 
     // The batch button needs rows, a chosen preset and a checked row whose

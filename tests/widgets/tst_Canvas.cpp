@@ -69,8 +69,9 @@ private slots:
         QCOMPARE(dropped.size(), 1);
     }
 
-    // A drag is checked as it enters: moving it over the control reads no
-    // file again, and the moves are answered as the entering was.
+    // A drag is checked as it enters, up to its first file taken: moving it
+    // over the control reads no file again, and the moves are answered as
+    // the entering was.
     void dragMovesReadNoFiles()
     {
         QWidget window;
@@ -89,15 +90,16 @@ private slots:
             checked.clear();
             QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(&canvas, &enter);
-            QCOMPARE(checked, (QStringList{file, "/movies/b.txt"}));
             const bool carriesMovie = file.endsWith(".mov");
+            const QStringList entering = carriesMovie ? QStringList{file} : QStringList{file, "/movies/b.txt"};
+            QCOMPARE(checked, entering);
             QCOMPARE(enter.isAccepted(), carriesMovie);
             for (int x = 6; x < 46; ++x) {
                 QDragMoveEvent move(QPoint(x, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
                 QCoreApplication::sendEvent(&canvas, &move);
                 QCOMPARE(move.isAccepted(), carriesMovie);
             }
-            QCOMPARE(checked.size(), 2);
+            QCOMPARE(checked, entering);
         }
 
         QMimeData data;
