@@ -183,31 +183,29 @@ int App::HandOver()
 
 void App::ComeForward()
 {
-    // The window the user works in: the Preferences window, which hides the
-    // main window while it is open, or the main window.
-    QWidget *window = nullptr;
-    for (QWidget *candidate : topLevelWidgets()) {
-        if (qobject_cast<WindowP *>(candidate) && candidate->isVisible())
+    // The window the user works in: an open dialog, which waits for the user,
+    // over the window it belongs to; else the Preferences window, which hides
+    // the main window while it is open; else the main window.
+    QWidget *dialog = activeModalWidget();
+    QWidget *window = dialog && dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const QWidgetList windows = topLevelWidgets();
+    for (QWidget *candidate : windows) {
+        if (!window && qobject_cast<WindowP *>(candidate) && candidate->isVisible())
             window = candidate;
     }
     if (!window)
         window = mainWindow && mainWindow->isVisible() ? mainWindow : activeWindow();
-    const QWidgetList windows = topLevelWidgets();
     for (auto it = windows.begin(); !window && it != windows.end(); ++it) {
         if ((*it)->isVisible() && (*it)->windowType() == Qt::Window)
             window = *it;
     }
-    // An open dialog waits for the user: it comes forward over that window,
-    // never behind it.
-    QWidget *dialog = activeModalWidget();
-    QWidget *front = dialog ? dialog : window;
     for (QWidget *each : {window, dialog}) {
         if (!each)
             continue;
         each->setWindowState(each->windowState() & ~Qt::WindowMinimized);
         each->raise();
     }
-    if (front)
+    if (QWidget *front = dialog ? dialog : window)
         front->activateWindow();
 }
 

@@ -27,13 +27,10 @@ bool ReadHolder(const QString &lockFile, LockHolder &holder)
     QFile file(lockFile);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray *const fields[] = {nullptr, &holder.program, &holder.host, &holder.machineId, &holder.bootId};
     bool ok = false;
     holder.pid = file.readLine().trimmed().toLongLong(&ok);
-    for (QByteArray *field : fields) {
-        if (field)
-            *field = file.readLine().trimmed();
-    }
+    for (QByteArray *field : {&holder.program, &holder.host, &holder.machineId, &holder.bootId})
+        *field = file.readLine().trimmed();
     return ok && holder.pid > 0;
 }
 
@@ -51,7 +48,10 @@ bool Runs(const LockHolder &holder)
 {
     if (::kill(pid_t(holder.pid), 0) == -1 && errno == ESRCH)
         return false;
-    const QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(holder.pid)).symLinkTarget();
+    QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(holder.pid)).symLinkTarget();
+    // A program whose file was replaced since it started still runs.
+    if (running.endsWith(QLatin1String(" (deleted)")))
+        running.chop(10);
     return running.isEmpty() || holder.program.isEmpty()
            || QFileInfo(running).fileName().toUtf8() == holder.program;
 }
