@@ -153,8 +153,7 @@ App::DataFolderClaim App::ClaimDataFolder()
     case DataFolderLock::Result::HeldElsewhere:
         return DataFolderClaim::HeldByAnother;
     case DataFolderLock::Result::Failed:
-        claimFailure = QStringLiteral("The data folder could not be locked: ") + lock->ErrorString()
-                       + QStringLiteral(".\n\n") + folder;
+        claimFailure = lock->ErrorString() + QStringLiteral("\n\n") + lock->ErrorItem();
         return DataFolderClaim::Failed;
     }
     dataFolderLock = std::move(lock);
@@ -184,18 +183,30 @@ int App::HandOver()
 
 void App::ComeForward()
 {
-    // The Preferences window hides the main window while it is open.
-    QWidget *window = mainWindow && mainWindow->isVisible() ? mainWindow : activeWindow();
+    // The window the user works in: an open dialog, which waits for the user,
+    // over the window it belongs to; else the Preferences window, which hides
+    // the main window while it is open; else the main window.
+    QWidget *dialog = activeModalWidget();
+    QWidget *window = dialog && dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
     const QWidgetList windows = topLevelWidgets();
+    for (QWidget *candidate : windows) {
+        if (!window && qobject_cast<WindowP *>(candidate) && candidate->isVisible())
+            window = candidate;
+    }
+    if (!window)
+        window = mainWindow && mainWindow->isVisible() ? mainWindow : activeWindow();
     for (auto it = windows.begin(); !window && it != windows.end(); ++it) {
         if ((*it)->isVisible() && (*it)->windowType() == Qt::Window)
             window = *it;
     }
-    if (!window)
-        return;
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->raise();
-    window->activateWindow();
+    for (QWidget *each : {window, dialog}) {
+        if (!each)
+            continue;
+        each->setWindowState(each->windowState() & ~Qt::WindowMinimized);
+        each->raise();
+    }
+    if (QWidget *front = dialog ? dialog : window)
+        front->activateWindow();
 }
 
 // On Mac OS X 10.6 a missing database is the bundle's pre-built one, moved in.

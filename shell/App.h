@@ -82,8 +82,8 @@ public:
 private:
     bool PrepareDataFolder();
     void ReleaseDataFolder();
-    // Brings the main window, or the window that stands in for it, forward
-    // for a later start.
+    // Brings the window the user works in forward for a later start: an
+    // open dialog over the Preferences window or the main window.
     void ComeForward();
     void MovePrebuiltDatabase();
     bool CreateDatabaseFile2();

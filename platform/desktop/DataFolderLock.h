@@ -15,13 +15,26 @@ public:
     explicit DataFolderLock(const QString &folder);
 
     // Tries once, without waiting. A lock held elsewhere leaves the folder as
-    // it was: nothing in it is made or changed.
+    // it was: nothing in it is made or changed. A lock left by a program that
+    // no longer runs, which this user cannot remove, is a failure, not a
+    // lock held elsewhere.
     Result Take();
     QString Folder() const { return folder_; }
-    // Why the lock could not be made, after Take() failed.
+    // After Take() failed: why, as a sentence for the user, and the file or
+    // folder that it is about.
     QString ErrorString() const;
+    QString ErrorItem() const;
 
 private:
+    // Whether the lock file names a program of this machine that no longer
+    // runs; a lock that cannot be read names none.
+    bool HolderIsGone();
+    void RemoveStaleLock();
+    // Why this user cannot remove the lock file, to finish a sentence.
+    QString WhyNotRemovable() const;
+    QString WhyFolderNotWritable() const;
+
     QString folder_;
     QLockFile lock_;
+    bool holderGone_ = false;
 };

@@ -1,5 +1,7 @@
 #include "tests/support/BuiltProgram.h"
 
+#include "platform/desktop/InstanceChannel.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDirIterator>
@@ -52,14 +54,19 @@ class TestOneProgram : public QObject
 
     QString DataFolder() const { return home.filePath("Tambrelix"); }
 
-    // Starts the program and waits until it holds the data folder and has
-    // made its preset database.
+    // Waits until the program holds the data folder and answers a later
+    // start, which it does once its opening has run.
+    bool Answers(const QProcess &program)
+    {
+        return QTest::qWaitFor([&] {
+            return LockHolder(DataFolder()) == program.processId()
+                && InstanceChannel::AskToComeForward(DataFolder(), 5000);
+        }, 60000);
+    }
+
     bool StartFirst(QProcess &program)
     {
-        return StartBuiltProgram(program, home.path()) && QTest::qWaitFor([&] {
-            return LockHolder(DataFolder()) == program.processId()
-                && QFile::exists(QDir(DataFolder()).filePath("Tambrelix"));
-        }, 60000);
+        return StartBuiltProgram(program, home.path()) && Answers(program);
     }
 
 private slots:
@@ -74,7 +81,7 @@ private slots:
     {
         QProcess first;
         QVERIFY(StartFirst(first));
-        QTest::qWait(1000); // the first one's opening has written what it writes
+        QVERIFY(QFile::exists(QDir(DataFolder()).filePath("Tambrelix")));
         const QMap<QString, QString> before = Snapshot(DataFolder());
         QVERIFY(before.contains("Preferences.txt") && before.contains(".lock"));
 
@@ -104,8 +111,7 @@ private slots:
 
         QProcess next;
         QVERIFY(StartBuiltProgram(next, home.path()));
-        QTRY_VERIFY_WITH_TIMEOUT(LockHolder(DataFolder()) == next.processId(), 60000);
-        QVERIFY(!next.waitForFinished(1000));
+        QVERIFY(Answers(next));
 
         QProcess later;
         QVERIFY(StartBuiltProgram(later, home.path()));

@@ -1,5 +1,6 @@
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/RecordingMessageBox.h"
+#include "tests/support/ReadOnlyPath.h"
 #include "tests/support/RecordingScriptRunner.h"
 
 #include "app/Startup.h"
@@ -9,16 +10,23 @@
 #include "platform/scripts/ScriptNumbers.h"
 #include "shell/MenuBar1.h"
 #include "shell/Toolbar1.h"
+#include "shell/WindowP.h"
 #include "tracks/Window4.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QSysInfo>
 
 #include <future>
+#include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +40,42 @@ QStringList Tree(const QString &folder)
     items.sort();
     return items;
 }
+
+// A data folder's lock as a program of this machine left it when it ended
+// without releasing it.
+QByteArray StaleLockContent()
+{
+    QProcess ended;
+    ended.start("true");
+    if (!ended.waitForStarted())
+        qFatal("cannot start true");
+    const qint64 pid = ended.processId();
+    ended.waitForFinished();
+    return QByteArray::number(pid) + "\ntambrelix\n" + QSysInfo::machineHostName().toUtf8() + "\n"
+           + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n";
+}
+
+// Runs what follows in its scope as another user than the superuser, where
+// the tests run as the superuser; as anyone else it changes nothing.
+class AsAnotherUser
+{
+public:
+    static constexpr uid_t kUser = 65534;
+
+    AsAnotherUser() : switched_(::geteuid() == 0 && ::seteuid(kUser) == 0) {}
+    ~AsAnotherUser()
+    {
+        if (switched_ && ::seteuid(0) != 0)
+            qFatal("cannot return to the superuser");
+    }
+    AsAnotherUser(const AsAnotherUser &) = delete;
+    AsAnotherUser &operator=(const AsAnotherUser &) = delete;
+
+    bool Holds() const { return switched_; }
+
+private:
+    bool switched_;
+};
 
 } // namespace
 
@@ -125,25 +169,127 @@ private slots:
         QCOMPARE(Tree(fixture.DataFolder()), QStringList{".lock"});
     }
 
-    // A later start on the folder brings the main window forward, minimized
-    // or behind another window as it was.
-    void aLaterStartBringsTheMainWindowForward()
+    // A lock left by a program that no longer runs is taken over where this
+    // user can remove it. Where it cannot be removed, the user is told which
+    // file holds the data folder and why, never that the program runs, and
+    // nothing in the folder changes. As the superuser, the start runs as
+    // another user; the other user's files need the superuser to be made.
+    void aStaleLockIsTakenOverOrNamed_data()
     {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("reason"); // empty: the lock is taken over
+        QTest::newRow("read-only data folder") << "read-only" << "the data folder cannot be written to";
+        QTest::newRow("lock and folder of another user")
+            << "others" << "it and the data folder belong to another user (root)";
+        QTest::newRow("lock of another user in this user's folder") << "others' lock" << "";
+    }
+    void aStaleLockIsTakenOverOrNamed()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, reason);
+        const bool superuser = ::geteuid() == 0;
+        if (!superuser && situation != "read-only")
+            QSKIP("only the superuser can make a lock file of another user");
+        ShellFixture fixture;
+        const QString folder = fixture.DataFolder();
+        const QString lock = fixture.DataItem(".lock");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray stale = StaleLockContent();
+        fixture.WriteFile(lock, stale);
+        // The start's own user must reach the data folder.
+        QVERIFY(QFile::setPermissions(QFileInfo(folder).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                                     | QFile::ReadGroup | QFile::ExeGroup
+                                                                     | QFile::ReadOther | QFile::ExeOther));
+        if (superuser && situation != "others")
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), AsAnotherUser::kUser, -1), 0);
+        if (superuser && situation == "read-only")
+            QCOMPARE(::chown(QFile::encodeName(lock).constData(), AsAnotherUser::kUser, -1), 0);
+        std::optional<ReadOnlyPath> readOnly;
+        if (situation == "read-only") {
+            readOnly.emplace(folder);
+            if (!superuser && !readOnly->Holds())
+                QSKIP("the data folder cannot be made read-only here");
+        }
+
+        RecordingMessageBox boxes;
+        bool opened = false;
+        {
+            AsAnotherUser other;
+            QVERIFY(!superuser || other.Holds());
+            opened = TheApp().Event_Open();
+        }
+        readOnly.reset();
+        if (reason.isEmpty()) {
+            QVERIFY2(opened, qPrintable(boxes.texts.join(" | ")));
+            QVERIFY(boxes.texts.isEmpty());
+            QCOMPARE(TheApp().QuitCode(), std::nullopt);
+            QFile held(lock);
+            QVERIFY(held.open(QIODevice::ReadOnly));
+            QCOMPARE(held.readLine().trimmed().toLongLong(), QCoreApplication::applicationPid());
+            return;
+        }
+        QVERIFY(!opened);
+        QCOMPARE(boxes.texts, QStringList{"The data folder is locked by a program that no longer runs, and its lock "
+                                          "file cannot be removed: " + reason
+                                          + ". Nothing in the data folder was changed.\n\n" + lock});
+        QCOMPARE(TheApp().QuitCode(), 1);
+        QVERIFY(!TheApp().myDB2);
+        QCOMPARE(Tree(folder), QStringList{".lock"});
+        QFile kept(lock);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), stale);
+    }
+
+    // A later start on the folder brings forward the window the user works
+    // in, minimized or behind another window as it was: an open dialog over
+    // its window, else the Preferences window, which hides the main window
+    // while it is open, else the main window; never a movie window.
+    void aLaterStartBringsForwardTheWindowTheUserWorksIn_data()
+    {
+        QTest::addColumn<bool>("preferences");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("main window") << false << false;
+        QTest::newRow("dialog over the main window") << false << true;
+        QTest::newRow("Preferences") << true << false;
+        QTest::newRow("dialog over Preferences") << true << true;
+    }
+    void aLaterStartBringsForwardTheWindowTheUserWorksIn()
+    {
+        QFETCH(bool, preferences);
+        QFETCH(bool, dialog);
         ShellFixture fixture;
         QVERIFY(TheApp().Event_Open());
         QWidget &main = ShellFixture::MainWindow();
-        main.showMinimized();
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), &other);
-        QVERIFY(main.isMinimized());
+        QWidget *window = &main;
+        if (preferences) {
+            window = &WindowP::Instance();
+            window->show();
+            main.hide();
+        }
+        QDialog box(window);
+        box.setObjectName("OpenDialog");
+        if (dialog) {
+            box.setModal(true);
+            box.show();
+        }
+        window->showMinimized();
+        QWidget movie;
+        movie.setObjectName("MovieWindow");
+        movie.show();
+        movie.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &movie);
+        QVERIFY(window->isMinimized());
 
         std::future<bool> answered = std::async(std::launch::async, [&fixture] {
             return InstanceChannel::AskToComeForward(fixture.DataFolder(), 30000);
         });
-        QTRY_VERIFY(!main.isMinimized() && QApplication::activeWindow() == &main);
+        QWidget *const expected = dialog ? &box : window;
+        QTRY_COMPARE(QApplication::activeWindow(), expected);
         QVERIFY(answered.get());
+        QVERIFY(!window->isMinimized());
+        QVERIFY(window->isVisible() && main.isVisible() != preferences);
+        box.hide();
+        window->hide();
         main.showNormal();
     }
 

@@ -127,10 +127,11 @@ private slots:
 
     void unreachableServer()
     {
-        QTcpServer closed;
-        closed.listen(QHostAddress::LocalHost);
-        const quint16 port = closed.serverPort();
-        closed.close();
+        // A port bound without listening refuses connections, and no other
+        // program can take it while the test runs.
+        QTcpSocket closed;
+        QVERIFY(closed.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
+        const quint16 port = closed.localPort();
         UpdateChecker check;
         QVERIFY(check.SetAddress(QUrl(QStringLiteral("http://127.0.0.1:%1/v.txt").arg(port))));
         QStringList shown;

@@ -4,19 +4,41 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
+#include <unistd.h>
+
 namespace {
 
-quint16 FreePort()
+// The TCP port that the process listens on, 0 while it listens on none: its
+// display's server, on the port that the system chose as the server bound it.
+quint16 ListeningPort(qint64 pid)
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    QSet<QByteArray> sockets;
+    const QDir descriptors(QString("/proc/%1/fd").arg(pid));
+    for (const QString &descriptor : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray path = QFile::encodeName(descriptors.filePath(descriptor));
+        if (::readlink(path.constData(), target, sizeof target - 1) > 0 && QByteArray(target).startsWith("socket:["))
+            sockets.insert(QByteArray(target).mid(8).chopped(1));
+    }
+    for (const char *table : {"tcp", "tcp6"}) {
+        QFile file(QString("/proc/%1/net/%2").arg(pid).arg(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // Each line: number, local address:port, remote one, state, ...,
+        // inode; state 0A is listening.
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 9 && fields[3] == "0A" && sockets.contains(fields[9]))
+                return fields[1].split(':').last().toUShort(nullptr, 16);
+        }
+    }
+    return 0;
 }
 
 bool ReadExactly(QTcpSocket &socket, qint64 count, QByteArray &into)
@@ -34,16 +56,9 @@ bool ReadExactly(QTcpSocket &socket, qint64 count, QByteArray &into)
 // keeps the connection for key presses.
 bool ConnectToDisplay(QTcpSocket &socket, quint16 port)
 {
-    // The program opens its display once it has started: under load that
-    // takes a while, so the attempts stop only after a minute.
-    QDeadlineTimer deadline(60000);
-    while (socket.state() != QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (!socket.waitForConnected(1000)) {
-            socket.abort();
-            QTest::qWait(100);
-        }
-    }
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(30000))
+        return false;
     QByteArray bytes;
     if (!ReadExactly(socket, 12, bytes) || !bytes.startsWith("RFB 003."))
         return false;
@@ -108,9 +123,12 @@ private slots:
         damaged.write(QByteArray(4096, 'z'));
         damaged.close();
 
-        const quint16 port = FreePort();
         QProcess program;
-        QVERIFY(StartBuiltProgram(program, home.path(), QString("vnc:port=%1").arg(port)));
+        QVERIFY(StartBuiltProgram(program, home.path(), "vnc:port=0"));
+        quint16 port = 0;
+        // The program opens its display once it has started: under load
+        // that takes a while.
+        QVERIFY(QTest::qWaitFor([&] { return (port = ListeningPort(program.processId())) != 0; }, 60000));
         QTcpSocket display;
         QVERIFY(ConnectToDisplay(display, port));
         QVERIFY(!program.waitForFinished(1000)); // the box waits for the user

@@ -17,8 +17,9 @@ private slots:
     {
         QTemporaryDir folder;
         const QString marker = folder.filePath("started");
+        // Runs until its input ends, however long the checks below take.
         QProcess running;
-        running.start("sleep", {"1"});
+        running.start("cat");
         QVERIFY(running.waitForStarted());
 
         QProcess relaunch;
@@ -28,8 +29,9 @@ private slots:
         QVERIFY(!QFile::exists(marker));
         QCOMPARE(relaunch.state(), QProcess::Running);
 
+        running.closeWriteChannel();
         QVERIFY(running.waitForFinished());
-        QVERIFY(relaunch.waitForFinished(5000));
+        QVERIFY(relaunch.waitForFinished(30000));
         QCOMPARE(relaunch.exitCode(), 0);
         QTRY_VERIFY(QFile::exists(marker));
     }
