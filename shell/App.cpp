@@ -177,6 +177,14 @@ int App::HandOver()
 {
     if (InstanceChannel::AskToComeForward(claimedFolder, kHandOverMilliseconds))
         return 0;
+    // A lock this user cannot read names no program: nothing may run at all.
+    if (const QString why = DataFolderLock::WhyUnreadable(claimedFolder); !why.isEmpty()) {
+        MsgBox(QStringLiteral("The data folder is locked, and whether a program runs on it cannot be told: its lock "
+                              "file cannot be read, as ")
+               + why + QStringLiteral(". Nothing in the data folder was changed.\n\n")
+               + DataFolderLock::LockFile(claimedFolder));
+        return FailureExitCode;
+    }
     MsgBox(kDisplayName + QStringLiteral(" is already running."));
     return FailureExitCode;
 }

@@ -65,8 +65,26 @@ QString OwnerName(const QFileInfo &item)
 
 } // namespace
 
+QString DataFolderLock::LockFile(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral(".lock"));
+}
+
+QString DataFolderLock::WhyUnreadable(const QString &folder)
+{
+    const QFileInfo lockFile(LockFile(folder));
+    if (!lockFile.exists())
+        return {};
+    QFile file(lockFile.filePath());
+    if (file.open(QIODevice::ReadOnly))
+        return {};
+    if (lockFile.ownerId() != ::geteuid())
+        return QStringLiteral("it belongs to another user (%1)").arg(OwnerName(lockFile));
+    return QStringLiteral("it cannot be read");
+}
+
 DataFolderLock::DataFolderLock(const QString &folder)
-    : folder_(folder), lock_(QDir(folder).filePath(QStringLiteral(".lock")))
+    : folder_(folder), lock_(LockFile(folder))
 {
     // Held for the whole run: only the process named in the lock, gone or
     // replaced by another program, makes it stale, never its age.

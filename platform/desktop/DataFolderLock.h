@@ -24,6 +24,11 @@ public:
     // folder that it is about.
     QString ErrorString() const;
     QString ErrorItem() const;
+    // Why the lock file of `folder` cannot be read by this user, to finish a
+    // sentence; empty when it can be read or is not there. Such a lock names
+    // no program, so whether one runs cannot be told.
+    static QString WhyUnreadable(const QString &folder);
+    static QString LockFile(const QString &folder);
 
 private:
     // Whether the lock file names a program of this machine that no longer

@@ -240,6 +240,40 @@ private slots:
         QCOMPARE(kept.readAll(), stale);
     }
 
+    // A lock file this user cannot read names no program: the start says so
+    // and names the file, never that the program runs.
+    void anUnreadableLockOfAnotherUserIsNamed()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only the superuser can make a lock file of another user");
+        ShellFixture fixture;
+        const QString folder = fixture.DataFolder();
+        const QString lock = fixture.DataItem(".lock");
+        QVERIFY(QDir().mkpath(folder));
+        fixture.WriteFile(lock, StaleLockContent());
+        // The start keeps the superuser's group: only the owner may read.
+        QVERIFY(QFile::setPermissions(lock, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(QFileInfo(folder).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                                     | QFile::ReadGroup | QFile::ExeGroup
+                                                                     | QFile::ReadOther | QFile::ExeOther));
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), AsAnotherUser::kUser, -1), 0);
+
+        RecordingMessageBox boxes;
+        bool opened = false;
+        {
+            AsAnotherUser other;
+            QVERIFY(other.Holds());
+            opened = TheApp().Event_Open();
+        }
+        QVERIFY(!opened);
+        QCOMPARE(boxes.texts,
+                 QStringList{"The data folder is locked, and whether a program runs on it cannot be told: its lock "
+                             "file cannot be read, as it belongs to another user (root). Nothing in the data folder "
+                             "was changed.\n\n" + lock});
+        QCOMPARE(TheApp().QuitCode(), 1);
+        QCOMPARE(Tree(folder), QStringList{".lock"});
+    }
+
     // A later start on the folder brings forward the window the user works
     // in, minimized or behind another window as it was: an open dialog over
     // its window, else the Preferences window, which hides the main window
