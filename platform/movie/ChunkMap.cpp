@@ -181,31 +181,39 @@ void WidenExtentPlain(const uint8_t *offsets, const uint8_t *sizes, uint64_t cou
     WidenExtent(offsets, sizes, count, begin, end);
 }
 
-using WidenExtentLoop = void (*)(const uint8_t *, const uint8_t *, uint64_t, uint64_t &, uint64_t &);
-
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx2")]] void WidenExtentAvx2(const uint8_t *offsets, const uint8_t *sizes, uint64_t count,
                                               uint64_t &begin, uint64_t &end)
 {
     WidenExtent(offsets, sizes, count, begin, end);
 }
-
-// The widest loop this processor runs.
-WidenExtentLoop FastestWidenExtent()
-{
-    return __builtin_cpu_supports("avx2") ? WidenExtentAvx2 : WidenExtentPlain;
-}
-#else
-WidenExtentLoop FastestWidenExtent()
-{
-    return WidenExtentPlain;
-}
 #endif
+
+}
+
+std::vector<WidenExtentLoop> RunnableWidenExtentLoops()
+{
+    std::vector<WidenExtentLoop> loops{{"plain", WidenExtentPlain}};
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx2"))
+        loops.push_back({"AVX2", WidenExtentAvx2});
+#endif
+    return loops;
+}
+
+namespace {
 
 struct ExtentVisitor
 {
     MediaExtent extent;
-    WidenExtentLoop widen = FastestWidenExtent();
+    // The widest loop this processor runs, chosen once.
+    WidenExtentFunction widen = Fastest();
+
+    static WidenExtentFunction Fastest()
+    {
+        static const auto fastest = RunnableWidenExtentLoops().back().widen;
+        return fastest;
+    }
 
     void Chunk(uint64_t begin, uint64_t end)
     {

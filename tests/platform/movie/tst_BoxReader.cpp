@@ -554,9 +554,60 @@ private slots:
         QVERIFY(!map.Overlaps(end, end + 1));
     }
 
+    // Every loop the extent pass may take over runs of one-sample chunks,
+    // the plain one on every machine, measures as a chunk-by-chunk walk
+    // does: runs of every length around the vector widths, the chunk that
+    // begins first and the one that ends last anywhere in the run (both
+    // near 2^32, so that the end needs more than 32 bits), and an extent
+    // that already reaches further than the run.
+    void everyExtentLoopMeasuresAsChunkByChunk()
+    {
+        const std::vector<WidenExtentLoop> loops = RunnableWidenExtentLoops();
+        QCOMPARE(QByteArray(loops.front().name), QByteArray("plain"));
+        uint32_t state = 12345;
+        const auto next = [&] { return state = state * 1664525u + 1013904223u; };
+        struct Extent
+        {
+            uint64_t begin;
+            uint64_t end;
+        };
+        for (uint32_t count = 0; count <= 70; ++count) {
+            Bytes offsets;
+            Bytes sizes;
+            ByteWriter offsetWriter(offsets);
+            ByteWriter sizeWriter(sizes);
+            const uint32_t first = count > 0 ? next() % count : 0;
+            // Another chunk than the first, where there is one.
+            const uint32_t last = count > 1 ? (first + 1 + next() % (count - 1)) % count : 0;
+            for (uint32_t i = 0; i < count; ++i) {
+                offsetWriter.U32(i == first ? 1000 + count : 0x10000000u + next() % 0xE0000000u);
+                sizeWriter.U32(i == last ? UINT32_MAX - count : next() % 0x10000000u);
+            }
+            if (count > 0)
+                PutU32(offsets, 4 * last, 0xFFFFFFF0u - count);
+            for (const Extent start : {Extent{UINT64_MAX, 0}, Extent{999, uint64_t(1) << 40}}) {
+                Extent expected = start;
+                for (uint32_t i = 0; i < count; ++i) {
+                    const uint64_t offset = BigEndian32(offsets.data() + 4 * i);
+                    const uint64_t size = BigEndian32(sizes.data() + 4 * i);
+                    expected = {std::min(expected.begin, offset), std::max(expected.end, offset + size)};
+                }
+                if (count > 1 && start.begin == UINT64_MAX)
+                    QVERIFY(expected.begin == 1000 + count && expected.end > UINT32_MAX);
+                for (const WidenExtentLoop &loop : loops) {
+                    Extent measured = start;
+                    loop.widen(offsets.data(), sizes.data(), count, measured.begin, measured.end);
+                    QVERIFY2(measured.begin == expected.begin && measured.end == expected.end,
+                             qPrintable(QStringLiteral("%1 loop, %2 chunks").arg(loop.name).arg(count)));
+                }
+            }
+        }
+    }
+
     // Old-style sound, whose size table gives every sample 1 byte: a chunk
     // of 1,000 samples at 100 spans what its sound description says, in
-    // whole frames, and never less than its sizes.
+    // whole frames, also where frames hold fewer bytes than samples (IMA,
+    // MACE, GSM); one byte a sample where its frames are not known.
     void oldStyleSoundChunksSpanTheirDescriptionsFrames_data()
     {
         QTest::addColumn<uint32_t>("format");
@@ -583,9 +634,14 @@ private slots:
         QTest::newRow("other uncompressed, 16-bit, 5 channels") << FourCC("abcd") << v0(5, 16, 0) << uint64_t(10000);
         QTest::newRow("other compressed, unknown frames") << FourCC("abcd") << v0(2, 16, -1) << uint64_t(1000);
         QTest::newRow("ima4 by name, stereo") << FourCC("ima4") << v0(2, 16, -1) << uint64_t(16 * 68);
+        QTest::newRow("ima4 by name, mono") << FourCC("ima4") << v0(1, 16, -1) << uint64_t(16 * 34);
+        QTest::newRow("ima4 by name, over version 1 frames") << FourCC("ima4") << v1(160, 300) << uint64_t(16 * 68);
+        QTest::newRow("MACE 3:1 by name, stereo") << FourCC("MAC3") << v0(2, 8, -1) << uint64_t(167 * 4);
+        QTest::newRow("MACE 6:1 by name, mono") << FourCC("MAC6") << v0(1, 8, -1) << uint64_t(167);
+        QTest::newRow("GSM by name") << FourCC("agsm") << v0(1, 16, -1) << uint64_t(7 * 33);
         QTest::newRow("version 1 frames") << FourCC("abcd") << v1(160, 300) << uint64_t(7 * 300);
         QTest::newRow("version 1 frames smaller than their samples") << FourCC("abcd") << v1(1024, 256)
-                                                                      << uint64_t(1000);
+                                                                      << uint64_t(256);
         QTest::newRow("version 2 frames") << FourCC("abcd") << v2(2, 16, 400, 100) << uint64_t(10 * 400);
         QTest::newRow("version 2 lpcm, 24-bit, 6 channels") << FourCC("lpcm") << v2(6, 24, 18, 1) << uint64_t(18000);
         QTest::newRow("a description cut short") << FourCC("twos") << Raw({0, 0}) << uint64_t(1000);
