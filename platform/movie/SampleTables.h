@@ -178,6 +178,10 @@ class SoundChunkSizes
 public:
     explicit SoundChunkSizes(const Box &stbl);
 
+    // Whether a description has a format that readers decode as sound,
+    // which makes a track that names no kind a sound track.
+    bool SoundFormat() const { return soundFormat_; }
+
     // The bytes of a chunk of `samples` samples under sample description
     // `descriptionIndex` (counting from 1), in whole frames; one a sample
     // for a description whose frames are not known.
@@ -202,4 +206,5 @@ private:
 
     std::vector<Frame> frames_; // one per description
     Frame widest_;              // for an index that names no description: the most bytes a sample, at least one
+    bool soundFormat_ = false;
 };

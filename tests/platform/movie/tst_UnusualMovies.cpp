@@ -238,6 +238,9 @@ private slots:
         // Samples of one time unit each, and no size table at all: readers
         // read whole chunks as the sound description gives them.
         QTest::newRow("old-style sound, no size table") << "old-style-sound-without-sizes-cut-open-media-box.bin";
+        // A handler that names no kind: readers take the track to be sound
+        // from its description's format.
+        QTest::newRow("sound named by its format, no size table") << "sound-named-by-its-format-cut-short.bin";
     }
 
     void mediaPastTheEndIsRefusedAndKept()
