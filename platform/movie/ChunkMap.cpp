@@ -82,8 +82,8 @@ enum class SoundReading
 {
     BySizeTable,
     WholeChunks,
-    // Either way, or a track that names both video and sound: whichever
-    // spans more.
+    // Sound read sample by sample, or a track that names both video and
+    // sound: whichever of the two spans more.
     EitherWay,
 };
 
@@ -181,9 +181,10 @@ void VisitChunks(const Box &moov, Visitor &visit)
                     add(chunk.offset, sizes.Take(chunk.samples));
                     return;
                 }
-                // Whole chunks, as many samples as the entry says, even past
-                // the samples the size table counts; sizes other than 1 are
-                // those of a format whose frames are not known.
+                // As many samples as the entry says, even past the samples
+                // the size table counts. Sizes other than 1 count too: some
+                // readers take them for a format whose frames they do not
+                // know.
                 const uint64_t whole = sound->Bytes(run.samplesPerChunk, chunk.descriptionIndex);
                 const uint64_t listed = sizes.Take(chunk.samples);
                 add(chunk.offset, reading == SoundReading::WholeChunks && sizes.Common() == 1 ? whole
