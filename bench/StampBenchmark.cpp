@@ -10,8 +10,8 @@
 //
 // The movies are made in a temporary folder at start: a 2-hour H.264 movie,
 // whose header is several MB, two 2-minute movies with small headers and a
-// 1 GiB movie of raw video. It also lists the tracks of a movie with 800
-// tracks and stamps the small movies ten times in a row each.
+// 1 GiB movie of raw video. It also lists the tracks of movies with 800,
+// 1,600 and 3,200 tracks and stamps the small movies ten times in a row each.
 //
 // A small movie followed by 8,000 and by 100,000 top-level boxes of 8 bytes
 // is stamped against the same movie without them, in the same rounds.
@@ -324,39 +324,109 @@ bool BenchOnDiskAndInMemory(const QString &title, const QString &movie, const QS
     return done;
 }
 
-// Opening a movie with 800 tracks and listing every one, as the track list does.
-bool BenchManyTracks(const QDir &dir, const QString &movie, int runs)
+// A copy of `movie` in `dir` with `tracks` text tracks added.
+QString MovieWithTextTracks(const QDir &dir, const QString &movie, int tracks)
 {
-    const QString path = dir.filePath("tracks-800.mov");
+    const QString path = dir.filePath(QStringLiteral("tracks-%1.mov").arg(tracks));
     QFile::remove(path);
     QFile::copy(movie, path);
+    FileMovieSource source(path);
+    MovieDocument document = ReadMovieDocument(source);
+    MovieEditor editor(document, source);
+    for (int track = 0; track < tracks; ++track)
+        editor.Apply(AddTextTrackEdit{"track", DefaultTextTrackProperties(QSize(320, 240))});
+    SavePlan plan = PlanSave(document, source);
+    DiskMovieFileWriter writer(path);
+    SaveInPlace(plan, writer);
+    return path;
+}
+
+// Opening a movie with 800, 1,600 and 3,200 tracks and listing every one, as
+// the track list does, each size in every round, in turns. Beside each, its
+// floor: reading the movie's header from the page cache. The per-round
+// ratios of each size to the one of half as many tracks are 2 where listing
+// costs what the tracks do.
+bool BenchManyTracks(const QDir &dir, const QString &movie, int rounds)
+{
+    struct Size
     {
-        FileMovieSource source(path);
-        MovieDocument document = ReadMovieDocument(source);
-        MovieEditor editor(document, source);
-        for (int track = 0; track < 800; ++track)
-            editor.Apply(AddTextTrackEdit{"track", DefaultTextTrackProperties(QSize(320, 240))});
-        SavePlan plan = PlanSave(document, source);
-        DiskMovieFileWriter writer(path);
-        SaveInPlace(plan, writer);
+        int tracks = 0;
+        QString path;
+        uint64_t headerOffset = 0;
+        uint64_t headerSize = 0;
+        std::vector<double> lists;
+        std::vector<double> floors;
+    };
+    std::vector<Size> sizes;
+    for (int tracks : {800, 1600, 3200}) {
+        Size size;
+        size.tracks = tracks;
+        size.path = MovieWithTextTracks(dir, movie, tracks);
+        FileMovieSource source(size.path);
+        const MovieDocument document = ReadMovieDocument(source);
+        size.headerOffset = document.LiveMoov().offset;
+        size.headerSize = document.LiveMoov().size;
+        sizes.push_back(std::move(size));
     }
-    int count = 0;
-    const Timing list = Median(runs, [&] {
+    const auto list = [](const Size &size) {
         EditableMovie editable;
-        if (!editable.Open(path))
+        if (!editable.Open(size.path) || editable.TrackCount() < size.tracks)
             return false;
-        count = editable.TrackCount();
         double total = 0;
-        for (int number = 1; number <= count; ++number)
+        for (int number = 1; number <= editable.TrackCount(); ++number)
             total += editable.Track(number).duration;
         return total > 0;
-    });
-    out << QStringLiteral("A movie of %1 tracks: open and list every track: %2, median of %3 runs (goal: 20 ms)")
-               .arg(count)
-               .arg(Milliseconds(list).trimmed())
-               .arg(runs)
+    };
+    const auto readHeader = [](const Size &size) {
+        QFile file(size.path);
+        return file.open(QIODevice::ReadOnly) && file.seek(qint64(size.headerOffset))
+               && file.read(qint64(size.headerSize)).size() == qint64(size.headerSize);
+    };
+    const auto timed = [](const std::function<bool()> &step) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!step())
+            qFatal("a benchmark step failed");
+        return timer.nsecsElapsed() / 1e9;
+    };
+    for (const Size &size : sizes)
+        if (!list(size)) // once untimed, as the track list reads a file the system has read before
+            return false;
+    std::vector<std::vector<double>> doublings(sizes.size() - 1);
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            Size &size = sizes[(i + size_t(round)) % sizes.size()];
+            size.floors.push_back(timed([&] { return readHeader(size); }));
+            size.lists.push_back(timed([&] { return list(size); }));
+        }
+        for (size_t i = 1; i < sizes.size(); ++i)
+            doublings[i - 1].push_back(sizes[i].lists.back() / sizes[i - 1].lists.back());
+    }
+    out << QStringLiteral("Movies of many tracks: open and list every track; %1 rounds, the sizes in turns (goal: 20 ms "
+                          "at 800 tracks)")
+               .arg(rounds)
         << Qt::endl;
-    QFile::remove(path);
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const Size &size = sizes[i];
+        out << QStringLiteral("  %1 tracks, header %2 MB: %3   floor (reading the header) %4")
+                   .arg(size.tracks, 5)
+                   .arg(size.headerSize / 1e6, 0, 'f', 2)
+                   .arg(Milliseconds(Summary(size.lists)))
+                   .arg(Milliseconds(Summary(size.floors)).trimmed())
+            << Qt::endl;
+        if (i == 0)
+            continue;
+        const Timing ratio = Summary(doublings[i - 1]);
+        out << QStringLiteral("    %1 / %2 tracks, round by round: x%3 median [x%4 - x%5] (linear: x2)")
+                   .arg(size.tracks)
+                   .arg(sizes[i - 1].tracks)
+                   .arg(ratio.median, 0, 'f', 2)
+                   .arg(ratio.fastest, 0, 'f', 2)
+                   .arg(ratio.slowest, 0, 'f', 2)
+            << Qt::endl;
+    }
+    for (const Size &size : sizes)
+        QFile::remove(size.path);
     return true;
 }
 
@@ -512,7 +582,7 @@ int main(int argc, char *argv[])
         || !BenchOnDiskAndInMemory("2-hour H.264 movie", twoHours, memory, rounds)
         || !BenchAlternatives("2-hour H.264 movie", twoHours, runs))
         return 1;
-    if (!BenchManyTracks(folder, twoHours, runs))
+    if (!BenchManyTracks(folder, twoHours, rounds))
         return 1;
     QFile::remove(twoHours);
 

@@ -47,18 +47,9 @@ void RequireTablesInPlace(const Box &trak, const Box *stbl)
         throw MovieError("a track has two tables of the same kind in its sample table");
 }
 
-// Whether readers take a sound track's chunks whole, as old-style sound:
-// its size table counts samples (a size of 1 each), or its time-to-sample
-// table says every sample lasts one unit. Readers then take a chunk's bytes
-// from its sound description and its sample-to-chunk entry, whatever the
-// size table says, or when there is none.
-bool ReadsChunksWhole(const Box &trak, const Box &stbl, const SampleSizes &sizes)
+// Whether the track's time-to-sample table gives every sample one unit.
+bool EverySampleLastsOneUnit(const Box &stbl)
 {
-    const Box *hdlr = trak.Find({FourCC("mdia"), FourCC("hdlr")});
-    if (!hdlr || ReadHandlerType(*hdlr) != FourCC("soun"))
-        return false;
-    if (sizes.Common() == 1)
-        return true;
     const Box *stts = stbl.Child(FourCC("stts"));
     if (!stts || stts->payload.size() < 16)
         return false;
@@ -68,6 +59,48 @@ bool ReadsChunksWhole(const Box &trak, const Box &stbl, const SampleSizes &sizes
         return false;
     reader.Skip(4);
     return reader.U32() == 1;
+}
+
+// Whether any handler box in the track names media of this type.
+bool NamesMedia(const Box &box, uint32_t type)
+{
+    for (const Box &child : box.children)
+        if (child.type == FourCC("hdlr") ? ReadHandlerType(child) == type : NamesMedia(child, type))
+            return true;
+    return false;
+}
+
+// How readers take a sound track's samples where its size table cannot be
+// trusted. Readers take a track to be sound from its handler boxes (the
+// last that names video or sound), or, where none does, from a sample
+// description of a sound format. Sound whose every sample lasts one unit
+// is read in whole chunks, each as many frames as its sample-to-chunk entry
+// and its sound description give, whatever the size table says; other
+// sound with one size for every sample is read sample by sample, each at
+// least what its description gives a sample.
+enum class SoundReading
+{
+    BySizeTable,
+    WholeChunks,
+    // Sound read sample by sample, or a track that names both video and
+    // sound: whichever of the two spans more.
+    EitherWay,
+};
+
+SoundReading HowSoundIsRead(const Box &trak, const Box &stbl, const SampleSizes &sizes,
+                            std::optional<SoundChunkSizes> &frames)
+{
+    const bool sound = NamesMedia(trak, FourCC("soun"));
+    const bool video = NamesMedia(trak, FourCC("vide"));
+    const bool oneUnit = EverySampleLastsOneUnit(stbl);
+    if ((video && !sound) || (!oneUnit && sizes.Common() == 0))
+        return SoundReading::BySizeTable;
+    frames.emplace(stbl);
+    if (!sound && !frames->SoundFormat()) {
+        frames.reset();
+        return SoundReading::BySizeTable;
+    }
+    return oneUnit && !video ? SoundReading::WholeChunks : SoundReading::EitherWay;
 }
 
 // Chunks [first, first + count) of a track, each of `each` samples whose
@@ -127,8 +160,7 @@ void VisitChunks(const Box &moov, Visitor &visit)
             visit.Chunk(offset, offset + std::min(bytes, UINT64_MAX - offset));
         };
         std::optional<SoundChunkSizes> sound;
-        if (ReadsChunksWhole(trak, *stbl, sizes))
-            sound.emplace(*stbl);
+        const SoundReading reading = HowSoundIsRead(trak, *stbl, sizes, sound);
         uint64_t sample = 0;
         WalkChunkRuns(*stsc, offsets, [&](const ChunkRunSpan &run) {
             // Chunks of so many samples each, a size apiece: the most
@@ -149,11 +181,14 @@ void VisitChunks(const Box &moov, Visitor &visit)
                     add(chunk.offset, sizes.Take(chunk.samples));
                     return;
                 }
-                // Whole chunks, as many samples as the entry says, even past
-                // the samples the size table counts; never less than it
-                // gives them.
+                // As many samples as the entry says, even past the samples
+                // the size table counts. Sizes other than 1 count too: some
+                // readers take them for a format whose frames they do not
+                // know.
                 const uint64_t whole = sound->Bytes(run.samplesPerChunk, chunk.descriptionIndex);
-                add(chunk.offset, sizes.Common() == 1 ? whole : std::max(whole, sizes.Take(chunk.samples)));
+                const uint64_t listed = sizes.Take(chunk.samples);
+                add(chunk.offset, reading == SoundReading::WholeChunks && sizes.Common() == 1 ? whole
+                                                                                              : std::max(whole, listed));
             });
         });
     }
@@ -181,31 +216,39 @@ void WidenExtentPlain(const uint8_t *offsets, const uint8_t *sizes, uint64_t cou
     WidenExtent(offsets, sizes, count, begin, end);
 }
 
-using WidenExtentLoop = void (*)(const uint8_t *, const uint8_t *, uint64_t, uint64_t &, uint64_t &);
-
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx2")]] void WidenExtentAvx2(const uint8_t *offsets, const uint8_t *sizes, uint64_t count,
                                               uint64_t &begin, uint64_t &end)
 {
     WidenExtent(offsets, sizes, count, begin, end);
 }
-
-// The widest loop this processor runs.
-WidenExtentLoop FastestWidenExtent()
-{
-    return __builtin_cpu_supports("avx2") ? WidenExtentAvx2 : WidenExtentPlain;
-}
-#else
-WidenExtentLoop FastestWidenExtent()
-{
-    return WidenExtentPlain;
-}
 #endif
+
+}
+
+std::vector<WidenExtentLoop> RunnableWidenExtentLoops()
+{
+    std::vector<WidenExtentLoop> loops{{"plain", WidenExtentPlain}};
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx2"))
+        loops.push_back({"AVX2", WidenExtentAvx2});
+#endif
+    return loops;
+}
+
+namespace {
 
 struct ExtentVisitor
 {
     MediaExtent extent;
-    WidenExtentLoop widen = FastestWidenExtent();
+    // The widest loop this processor runs, chosen once.
+    WidenExtentFunction widen = Fastest();
+
+    static WidenExtentFunction Fastest()
+    {
+        static const auto fastest = RunnableWidenExtentLoops().back().widen;
+        return fastest;
+    }
 
     void Chunk(uint64_t begin, uint64_t end)
     {

@@ -21,6 +21,20 @@ struct MediaExtent
     bool Outside(uint64_t rangeBegin, uint64_t rangeEnd) const { return rangeEnd <= begin || rangeBegin >= end; }
 };
 
+// A loop of the extent pass over a run of one-sample chunks at 32-bit
+// offsets: widens [begin, end) to take in each chunk, its size the 32-bit
+// word at the same place in `sizes`.
+using WidenExtentFunction = void (*)(const uint8_t *offsets, const uint8_t *sizes, uint64_t count, uint64_t &begin,
+                                     uint64_t &end);
+struct WidenExtentLoop
+{
+    const char *name;
+    WidenExtentFunction widen;
+};
+// The plain loop first, then each vector loop this processor runs; the
+// pass takes the last. All of them must measure alike.
+std::vector<WidenExtentLoop> RunnableWidenExtentLoops();
+
 // Where the media of a movie's tracks lies in its file, in the same pass as
 // its extent: for each top-level box, the first and the last byte of media
 // in it. A save checks it before it rewrites any byte inside the media's

@@ -106,6 +106,8 @@ void MovieDocument::RefreshTracks()
     const MovieHeader movie = ReadMovieHeader(*moov_.Child(FourCC("mvhd")));
     std::vector<TrackSummary> tracks;
     std::vector<size_t> indices;
+    // Asked once: it looks through every box of the header.
+    const bool fragmented = IsFragmentedHeader(moov_);
     for (size_t i = 0; i < moov_.children.size(); ++i) {
         const Box &trak = moov_.children[i];
         if (trak.type != FourCC("trak"))
@@ -116,7 +118,7 @@ void MovieDocument::RefreshTracks()
         track.isText = TextTrakLayout(trak).has_value();
         track.handlerType = track.isText ? FourCC("text") : TrackHandler(trak);
         track.enabled = header.flags & TrackFlags::Enabled;
-        if (IsFragmentedHeader(moov_)) {
+        if (fragmented) {
             const auto fragments = fragmentDurations_.find(header.trackId);
             track.durationSeconds =
                 FragmentedTrackSeconds(trak, fragments == fragmentDurations_.end() ? 0 : fragments->second);

@@ -105,6 +105,13 @@ uint32_t UncompressedBits(uint32_t format, uint32_t sampleSize)
     return 0;
 }
 
+// The formats whose frames readers know by name: IMA 4:1, MACE 3:1 and
+// 6:1, GSM.
+bool IsCompressedSoundFormat(uint32_t format)
+{
+    return format == FourCC("ima4") || format == FourCC("MAC3") || format == FourCC("MAC6") || format == FourCC("agsm");
+}
+
 }
 
 // The fields after a sound description's 16-byte entry header: version,
@@ -177,6 +184,7 @@ SoundChunkSizes::SoundChunkSizes(const Box &stbl)
             frames_.push_back({});
             break;
         }
+        soundFormat_ = soundFormat_ || UncompressedBits(format, 16) != 0 || IsCompressedSoundFormat(format);
         Frame frame = FrameOf(format, payload.subspan(start + 16, size - 16));
         frame.bytes = std::max(frame.bytes, 1u);
         frames_.push_back(frame);

@@ -171,14 +171,20 @@ void WalkChunks(const Box &stsc, const ChunkOffsets &offsets, uint64_t sampleCou
 // The bytes old-style sound keeps in its chunks. Its size table gives every
 // sample a size of 1, which counts samples, not bytes: readers take a
 // chunk's bytes from the track's sound descriptions instead, in frames of
-// so many samples and so many bytes, and so does this.
+// so many samples and so many bytes, and so does this. Compressed frames
+// (IMA 4:1, MACE, GSM) hold fewer bytes than samples.
 class SoundChunkSizes
 {
 public:
     explicit SoundChunkSizes(const Box &stbl);
 
+    // Whether a description has a format that readers decode as sound,
+    // which makes a track that names no kind a sound track.
+    bool SoundFormat() const { return soundFormat_; }
+
     // The bytes of a chunk of `samples` samples under sample description
-    // `descriptionIndex` (counting from 1): at least one a sample.
+    // `descriptionIndex` (counting from 1), in whole frames; one a sample
+    // for a description whose frames are not known.
     uint64_t Bytes(uint64_t samples, uint32_t descriptionIndex) const
     {
         const Frame &frame = descriptionIndex >= 1 && descriptionIndex <= frames_.size()
@@ -187,7 +193,7 @@ public:
         const uint64_t frames = samples / frame.samples + (samples % frame.samples != 0 ? 1 : 0);
         if (frames > UINT64_MAX / frame.bytes)
             return UINT64_MAX;
-        return std::max(samples, frames * frame.bytes);
+        return frames * frame.bytes;
     }
 
 private:
@@ -199,5 +205,6 @@ private:
     static Frame FrameOf(uint32_t format, std::span<const uint8_t> fields);
 
     std::vector<Frame> frames_; // one per description
-    Frame widest_;              // for an index that names no description: the most bytes a sample
+    Frame widest_;              // for an index that names no description: the most bytes a sample, at least one
+    bool soundFormat_ = false;
 };

@@ -160,6 +160,10 @@ std::optional<Demuxed> Demux(const Bytes &file, const TopLevelLayout &layout)
     constexpr int kBufferSize = 4096;
     auto *buffer = static_cast<uint8_t *>(av_malloc(kBufferSize));
     AVIOContext *io = avio_alloc_context(buffer, kBufferSize, 0, &input, MemoryInput::Read, nullptr, MemoryInput::Seek);
+    // Every seek reaches Seek, which notes those past the end: a short one
+    // would otherwise be a read to the end of the file, unseen, and what
+    // FFmpeg makes of the header after it would hang on where the file ends.
+    io->direct = 1;
     AVFormatContext *context = avformat_alloc_context();
     context->pb = io;
     context->flags |= AVFMT_FLAG_CUSTOM_IO;

@@ -22,6 +22,7 @@ Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(TextLayout)
 Q_DECLARE_METATYPE(Rgb16)
 Q_DECLARE_METATYPE(Box)
+Q_DECLARE_METATYPE(std::vector<uint32_t>)
 
 namespace {
 
@@ -41,6 +42,29 @@ Bytes Serialized(const Box &box)
     Bytes bytes;
     AppendBox(bytes, box);
     return bytes;
+}
+
+// A movie of one track of 1,000 samples, 1 byte each, in one chunk at 100,
+// under one sample description of `format`, its fields after the entry's
+// 16-byte header `fields`; the media box holds a handler of each type, the
+// media information box the sample table. Samples last one unit each, or
+// two.
+Box SoundMovie(uint32_t format, const Bytes &fields, const std::vector<uint32_t> &handlers, bool oneUnit)
+{
+    Bytes stsd = Raw({0, 1, uint32_t(16 + fields.size()), format, 0, 1});
+    stsd.insert(stsd.end(), fields.begin(), fields.end());
+    const Box stbl = Box::Container(FourCC("stbl"), {
+        Box::Leaf(FourCC("stsd"), stsd),
+        Box::Leaf(FourCC("stts"), Raw({0, 1, 1000, oneUnit ? 1u : 2u})),
+        Box::Leaf(FourCC("stsc"), Raw({0, 1, 1, 1000, 1})),
+        Box::Leaf(FourCC("stsz"), Raw({0, 1, 1000})),
+        NewChunkOffsets({100}),
+    });
+    std::vector<Box> mdia;
+    for (const uint32_t type : handlers)
+        mdia.push_back(NewHandler(FourCC("mhlr"), type, ""));
+    mdia.push_back(Box::Container(FourCC("minf"), {stbl}));
+    return Box::Container(FourCC("moov"), {Box::Container(FourCC("trak"), {Box::Container(FourCC("mdia"), mdia)})});
 }
 
 Box MovieHeaderV1(uint32_t timescale, uint64_t duration, uint32_t nextTrackId)
@@ -554,9 +578,61 @@ private slots:
         QVERIFY(!map.Overlaps(end, end + 1));
     }
 
-    // Old-style sound, whose size table gives every sample 1 byte: a chunk
-    // of 1,000 samples at 100 spans what its sound description says, in
-    // whole frames, and never less than its sizes.
+    // Every loop the extent pass may take over runs of one-sample chunks,
+    // the plain one on every machine, measures as a chunk-by-chunk walk
+    // does: runs of every length around the vector widths, the chunk that
+    // begins first and the one that ends last anywhere in the run (both
+    // near 2^32, so that the end needs more than 32 bits), and an extent
+    // that already reaches further than the run.
+    void everyExtentLoopMeasuresAsChunkByChunk()
+    {
+        const std::vector<WidenExtentLoop> loops = RunnableWidenExtentLoops();
+        QCOMPARE(QByteArray(loops.front().name), QByteArray("plain"));
+        uint32_t state = 12345;
+        const auto next = [&] { return state = state * 1664525u + 1013904223u; };
+        struct Extent
+        {
+            uint64_t begin;
+            uint64_t end;
+        };
+        for (uint32_t count = 0; count <= 70; ++count) {
+            Bytes offsets;
+            Bytes sizes;
+            ByteWriter offsetWriter(offsets);
+            ByteWriter sizeWriter(sizes);
+            const uint32_t first = count > 0 ? next() % count : 0;
+            // Another chunk than the first, where there is one.
+            const uint32_t last = count > 1 ? (first + 1 + next() % (count - 1)) % count : 0;
+            for (uint32_t i = 0; i < count; ++i) {
+                offsetWriter.U32(i == first ? 1000 + count : 0x10000000u + next() % 0xE0000000u);
+                sizeWriter.U32(i == last ? UINT32_MAX - count : next() % 0x10000000u);
+            }
+            if (count > 0)
+                PutU32(offsets, 4 * last, 0xFFFFFFF0u - count);
+            for (const Extent start : {Extent{UINT64_MAX, 0}, Extent{999, uint64_t(1) << 40}}) {
+                Extent expected = start;
+                for (uint32_t i = 0; i < count; ++i) {
+                    const uint64_t offset = BigEndian32(offsets.data() + 4 * i);
+                    const uint64_t size = BigEndian32(sizes.data() + 4 * i);
+                    expected = {std::min(expected.begin, offset), std::max(expected.end, offset + size)};
+                }
+                if (count > 1 && start.begin == UINT64_MAX)
+                    QVERIFY(expected.begin == 1000 + count && expected.end > UINT32_MAX);
+                for (const WidenExtentLoop &loop : loops) {
+                    Extent measured = start;
+                    loop.widen(offsets.data(), sizes.data(), count, measured.begin, measured.end);
+                    QVERIFY2(measured.begin == expected.begin && measured.end == expected.end,
+                             qPrintable(QStringLiteral("%1 loop, %2 chunks").arg(loop.name).arg(count)));
+                }
+            }
+        }
+    }
+
+    // Old-style sound, whose size table gives every sample 1 byte and whose
+    // every sample lasts one unit: a chunk of 1,000 samples at 100 spans
+    // what its sound description says, in whole frames, also where frames
+    // hold fewer bytes than samples (IMA, MACE, GSM); one byte a sample
+    // where its frames are not known.
     void oldStyleSoundChunksSpanTheirDescriptionsFrames_data()
     {
         QTest::addColumn<uint32_t>("format");
@@ -583,9 +659,14 @@ private slots:
         QTest::newRow("other uncompressed, 16-bit, 5 channels") << FourCC("abcd") << v0(5, 16, 0) << uint64_t(10000);
         QTest::newRow("other compressed, unknown frames") << FourCC("abcd") << v0(2, 16, -1) << uint64_t(1000);
         QTest::newRow("ima4 by name, stereo") << FourCC("ima4") << v0(2, 16, -1) << uint64_t(16 * 68);
+        QTest::newRow("ima4 by name, mono") << FourCC("ima4") << v0(1, 16, -1) << uint64_t(16 * 34);
+        QTest::newRow("ima4 by name, over version 1 frames") << FourCC("ima4") << v1(160, 300) << uint64_t(16 * 68);
+        QTest::newRow("MACE 3:1 by name, stereo") << FourCC("MAC3") << v0(2, 8, -1) << uint64_t(167 * 4);
+        QTest::newRow("MACE 6:1 by name, mono") << FourCC("MAC6") << v0(1, 8, -1) << uint64_t(167);
+        QTest::newRow("GSM by name") << FourCC("agsm") << v0(1, 16, -1) << uint64_t(7 * 33);
         QTest::newRow("version 1 frames") << FourCC("abcd") << v1(160, 300) << uint64_t(7 * 300);
         QTest::newRow("version 1 frames smaller than their samples") << FourCC("abcd") << v1(1024, 256)
-                                                                      << uint64_t(1000);
+                                                                      << uint64_t(256);
         QTest::newRow("version 2 frames") << FourCC("abcd") << v2(2, 16, 400, 100) << uint64_t(10 * 400);
         QTest::newRow("version 2 lpcm, 24-bit, 6 channels") << FourCC("lpcm") << v2(6, 24, 18, 1) << uint64_t(18000);
         QTest::newRow("a description cut short") << FourCC("twos") << Raw({0, 0}) << uint64_t(1000);
@@ -596,24 +677,50 @@ private slots:
         QFETCH(uint32_t, format);
         QFETCH(Bytes, fields);
         QFETCH(uint64_t, bytes);
-        Bytes stsd = Raw({0, 1, uint32_t(16 + fields.size()), format, 0, 1});
-        stsd.insert(stsd.end(), fields.begin(), fields.end());
-        const Box stbl = Box::Container(FourCC("stbl"), {
-            Box::Leaf(FourCC("stsd"), stsd),
-            Box::Leaf(FourCC("stsc"), Raw({0, 1, 1, 1000, 1})),
-            Box::Leaf(FourCC("stsz"), Raw({0, 1, 1000})),
-            NewChunkOffsets({100}),
-        });
-        const Box moov = Box::Container(FourCC("moov"), {Box::Container(FourCC("trak"), {
-            Box::Container(FourCC("mdia"), {NewHandler(FourCC("mhlr"), FourCC("soun"), ""),
-                                            Box::Container(FourCC("minf"), {stbl})}),
-        })});
+        const Box moov = SoundMovie(format, fields, {FourCC("soun")}, true);
         const MediaExtent extent = MediaExtent::Of(moov);
         QCOMPARE(extent.begin, uint64_t(100));
         QCOMPARE(extent.end, 100 + bytes);
         TopLevelLayout layout;
         layout.boxes = {{FourCC("mdat"), 0, 100'000, 8, false}};
         QCOMPARE(ChunkMap::Of(moov, layout).End(), 100 + bytes);
+    }
+
+    // Readers take a track to be sound from its handlers, or where none
+    // names video or sound, from a description of a sound format; they read
+    // its chunks whole only where every sample lasts one unit, and
+    // otherwise sample by sample, each at least a byte. A track that names
+    // both is measured both ways. An IMA chunk of 1,000 samples at 100:
+    // 16 frames of 34 bytes, or 1,000 samples of 1 byte.
+    void soundIsMeasuredAsReadersTakeIt_data()
+    {
+        QTest::addColumn<uint32_t>("format");
+        QTest::addColumn<std::vector<uint32_t>>("handlers");
+        QTest::addColumn<bool>("oneUnit");
+        QTest::addColumn<uint64_t>("bytes");
+        const uint32_t ima4 = FourCC("ima4");
+        const uint32_t data = FourCC("url ");
+        QTest::newRow("sound") << ima4 << std::vector<uint32_t>{FourCC("soun"), data} << true << uint64_t(16 * 34);
+        QTest::newRow("sound, samples of two units") << ima4 << std::vector<uint32_t>{FourCC("soun")} << false
+                                                     << uint64_t(1000);
+        QTest::newRow("a handler of no kind, a sound format")
+            << ima4 << std::vector<uint32_t>{FourCC("sou.")} << true << uint64_t(16 * 34);
+        QTest::newRow("no handler, a sound format") << ima4 << std::vector<uint32_t>{} << true << uint64_t(16 * 34);
+        QTest::newRow("video") << ima4 << std::vector<uint32_t>{FourCC("vide")} << true << uint64_t(1000);
+        QTest::newRow("video and sound") << ima4 << std::vector<uint32_t>{FourCC("vide"), FourCC("soun")} << true
+                                         << uint64_t(1000);
+        QTest::newRow("a handler of no kind, another format")
+            << FourCC("abcd") << std::vector<uint32_t>{FourCC("sou.")} << true << uint64_t(1000);
+    }
+
+    void soundIsMeasuredAsReadersTakeIt()
+    {
+        QFETCH(uint32_t, format);
+        QFETCH(std::vector<uint32_t>, handlers);
+        QFETCH(bool, oneUnit);
+        QFETCH(uint64_t, bytes);
+        const Box moov = SoundMovie(format, Raw({0, 0, 1u << 16 | 16, 0xffff0000, 8000u << 16}), handlers, oneUnit);
+        QCOMPARE(MediaExtent::Of(moov).end, 100 + bytes);
     }
 
     // Readers that take sample tables from anywhere in a track would read

@@ -23,6 +23,20 @@ QStringList PacketDigests(const QString &path, int streams)
     return digests;
 }
 
+// Every packet of the first `streams` streams as FFmpeg reads it, one line
+// each: stream, times, size, place in the file and MD5.
+QStringList Packets(const QString &path, int streams)
+{
+    const ToolRun probe = Run("ffprobe", {"-v", "error", "-show_entries",
+                                          "packet=stream_index,pts,dts,duration,size,pos,flags,data_hash",
+                                          "-show_data_hash", "MD5", "-of", "csv=p=0", path});
+    QStringList packets;
+    for (const QString &line : probe.out.split('\n', Qt::SkipEmptyParts))
+        if (line.section(',', 0, 0).toInt() < streams)
+            packets << line;
+    return packets;
+}
+
 bool Stamp(EditableMovie &movie, const QString &path, const QString &text)
 {
     return movie.Open(path) && movie.AddTextTrack(text, DefaultTextTrackProperties(movie.PictureSize()))
@@ -381,6 +395,9 @@ private slots:
         // Samples of one time unit each, and no size table at all: readers
         // read whole chunks as the sound description gives them.
         QTest::newRow("old-style sound, no size table") << "old-style-sound-without-sizes-cut-open-media-box.bin";
+        // A handler that names no kind: readers take the track to be sound
+        // from its description's format.
+        QTest::newRow("sound named by its format, no size table") << "sound-named-by-its-format-cut-short.bin";
     }
 
     void mediaPastTheEndIsRefusedAndKept()
@@ -395,6 +412,54 @@ private slots:
                  qPrintable(movie.ErrorString()));
         QVERIFY(!movie.Save());
         QCOMPARE(ReadAll(path), original);
+    }
+
+    // Sound compressed in frames of fewer bytes than samples (IMA 4:1 here:
+    // 64 samples in 34 bytes), laid out the classic way: every sample one
+    // time unit long and 1 in the size table. Its chunks span whole frames,
+    // so sound that ends where its media box ends is whole, and a stamp
+    // keeps every packet as and where it was.
+    void soundInFramesSmallerThanItsSamplesIsStamped_data()
+    {
+        QTest::addColumn<QString>("seed");
+        QTest::addColumn<int>("streams");
+        QTest::newRow("beside video") << "ima4-sound-in-whole-chunks-beside-video.bin" << 2;
+        QTest::newRow("sound alone") << "ima4-sound-in-whole-chunks.bin" << 1;
+    }
+
+    void soundInFramesSmallerThanItsSamplesIsStamped()
+    {
+        QFETCH(QString, seed);
+        QFETCH(int, streams);
+        const QString path = CopyFrom(QStringLiteral(FUZZ_SEEDS), dir, seed);
+        const QStringList packets = Packets(path, streams);
+        QVERIFY(packets.size() >= 5);
+        QVERIFY(packets.last().contains("MD5:"));
+
+        EditableMovie movie;
+        QVERIFY2(Stamp(movie, path, "stamp"), qPrintable(movie.ErrorString()));
+        QCOMPARE(Packets(path, streams), packets);
+        QCOMPARE(StreamCount(path), streams + 1);
+        QVERIFY(DecodedText(path, streams).contains("stamp"));
+        QCOMPARE(ReadWarnings(path), QString());
+    }
+
+    // The same sound with one frame more in its chunk than its media box
+    // holds: its last frame lies in the header, where a save writes.
+    void soundInFramesRunningIntoTheHeaderIsRefusedAndKept()
+    {
+        const QString path = CopyFrom(QStringLiteral(FUZZ_SEEDS), dir, "ima4-sound-in-whole-chunks.bin");
+        QByteArray bytes = ReadAll(path);
+        // The one entry of the sample-to-chunk table: 4,800 samples, 75 frames.
+        const qint64 samplesPerChunk = bytes.indexOf("stsc") + 16;
+        QCOMPARE(qFromBigEndian<quint32>(bytes.constData() + samplesPerChunk), 4800u);
+        qToBigEndian<quint32>(4800 + 64, bytes.data() + samplesPerChunk);
+        WriteAll(path, bytes);
+
+        EditableMovie movie;
+        QVERIFY(!Stamp(movie, path, "stamp"));
+        QVERIFY2(movie.ErrorString().contains("media lies where the save must write"), qPrintable(movie.ErrorString()));
+        QCOMPARE(ReadAll(path), bytes);
     }
 
     // What readers make of a file hangs on its file type boxes: one behind
