@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -52,10 +53,12 @@ std::vector<TopLevelRun>::const_iterator TopLevelBoxes::RunFrom(uint64_t offset)
 TopLevelBoxes::Iterator TopLevelBoxes::From(uint64_t offset) const
 {
     const auto run = RunFrom(offset);
-    if (run == runs_.end() || offset < run->first.offset)
-        return {&*run, 0};
-    const uint64_t into = run->first.size == 0 ? 0 : (offset - run->first.offset) / run->first.size;
-    return {&*run, size_t(std::min<uint64_t>(into, run->count - 1))};
+    if (run == runs_.end())
+        return end();
+    const TopLevelRun *one = runs_.data() + (run - runs_.begin());
+    if (offset < run->first.offset || run->first.size == 0)
+        return {one, 0};
+    return {one, size_t(std::min<uint64_t>((offset - run->first.offset) / run->first.size, run->count - 1))};
 }
 
 const TopLevelBox *TopLevelLayout::First(uint32_t type) const
@@ -102,11 +105,19 @@ public:
     {
         if (offset < start_ || offset - start_ + count > window_.size()) {
             const uint64_t ahead = smallBoxes_ >= kSmallRun ? std::min<uint64_t>(kWindow, source_.Size() - offset) : 0;
-            window_.resize(std::max<size_t>(count, size_t(ahead)));
-            source_.ReadAt(offset, window_);
+            const size_t size = std::max<size_t>(count, size_t(ahead));
+            // Not cleared first: every byte is read into.
+            if (size > room_) {
+                storage_ = std::make_unique_for_overwrite<uint8_t[]>(size);
+                room_ = size;
+            }
+            const std::span<uint8_t> into(storage_.get(), size);
+            window_ = {}; // until the read is whole
+            source_.ReadAt(offset, into);
+            window_ = into;
             start_ = offset;
         }
-        return std::span<const uint8_t>(window_).subspan(size_t(offset - start_), count);
+        return window_.subspan(size_t(offset - start_), count);
     }
 
     // The bytes already read from `offset` on, if any.
@@ -114,7 +125,7 @@ public:
     {
         if (offset < start_ || offset - start_ >= window_.size())
             return {};
-        return std::span<const uint8_t>(window_).subspan(size_t(offset - start_));
+        return window_.subspan(size_t(offset - start_));
     }
 
     // Counts the run of small boxes the next reads follow; `repeated`
@@ -131,7 +142,9 @@ private:
     static constexpr uint64_t kWindow = 256 << 10;
 
     MovieSource &source_;
-    Bytes window_;
+    std::unique_ptr<uint8_t[]> storage_;
+    size_t room_ = 0;           // what `storage_` holds
+    std::span<uint8_t> window_; // the bytes read last, from `start_`
     uint64_t start_ = 0;
     size_t smallBoxes_ = 0;
 };
