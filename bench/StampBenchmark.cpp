@@ -16,7 +16,8 @@
 // A small movie followed by 8,000 and by 100,000 top-level boxes of 8 bytes
 // is stamped against the same movie without them, in the same rounds.
 //
-// Usage: tambrelix-bench-stamp [RUNS]   (default: 5; rounds: at least 9)
+// Usage: tambrelix-bench-stamp [RUNS] [--many-boxes]   (default: 5; rounds:
+// at least 9); --many-boxes measures only the movies with many top-level boxes.
 
 #include "bench/BenchMovies.h"
 #include "platform/movie/EditableMovie.h"
@@ -562,7 +563,9 @@ bool BenchTenStamps(const QString &title, const QString &movie)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    const int runs = application.arguments().size() > 1 ? std::max(1, application.arguments()[1].toInt()) : 5;
+    QStringList arguments = application.arguments().mid(1);
+    const bool onlyManyBoxes = arguments.removeAll(QStringLiteral("--many-boxes")) > 0;
+    const int runs = arguments.isEmpty() ? 5 : std::max(1, arguments.front().toInt());
     // The stamp and its floor take turns for this many rounds at least.
     const int rounds = std::max(9, runs);
     QTemporaryDir dir(QDir::current().filePath("tambrelix-bench-XXXXXX"));
@@ -573,6 +576,18 @@ int main(int argc, char *argv[])
     if (QDir("/dev/shm").exists())
         inMemory = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tambrelix-bench-XXXXXX"));
     const QString memory = inMemory && inMemory->isValid() ? inMemory->path() : QString();
+
+    // A 2-minute movie with room after its header, as writers leave for later
+    // edits, and the same with its header at the end: small headers.
+    const QString padded = folder.filePath("padded.mov");
+    const QString atTheEnd = folder.filePath("header-at-the-end.mov");
+    const QStringList twoMinutes{"-f", "lavfi", "-i", "color=size=32x32:rate=25", "-t", "120", "-c:v", "libx264",
+                                 "-preset", "ultrafast"};
+    if (onlyManyBoxes)
+        return RunFfmpeg(twoMinutes + QStringList{atTheEnd})
+                       && BenchManyTopLevelBoxes("2-minute movie with its header at the end", atTheEnd, memory, rounds)
+                   ? 0
+                   : 1;
 
     const QString twoHours = folder.filePath("two-hours.mov");
     out << "Making a 2-hour H.264 movie..." << Qt::endl;
@@ -586,12 +601,6 @@ int main(int argc, char *argv[])
         return 1;
     QFile::remove(twoHours);
 
-    // A 2-minute movie with room after its header, as writers leave for later
-    // edits, and the same with its header at the end: small headers.
-    const QString padded = folder.filePath("padded.mov");
-    const QString atTheEnd = folder.filePath("header-at-the-end.mov");
-    const QStringList twoMinutes{"-f", "lavfi", "-i", "color=size=32x32:rate=25", "-t", "120", "-c:v", "libx264",
-                                 "-preset", "ultrafast"};
     if (!RunFfmpeg(twoMinutes + QStringList{atTheEnd})
         || !BenchOnDiskAndInMemory("2-minute movie with its header at the end", atTheEnd, memory, rounds)
         || !BenchManyTopLevelBoxes("2-minute movie with its header at the end", atTheEnd, memory, rounds)

@@ -25,20 +25,19 @@ void FreeSpaceRecord::Take(MovieSource &source, const TopLevelLayout &layout, ui
     insides_.clear();
     Bytes buffer;
     uint64_t read = 0;
-    for (const TopLevelBox &box : layout.boxes) {
-        const bool free = box.type == FourCC("free") || box.type == FourCC("skip");
-        if (!free || box.sizeToEnd || box.offset + box.size > source.Size())
-            continue;
+    layout.boxes.ForEach({FourCC("free"), FourCC("skip")}, [&](const TopLevelBox &box) {
+        if (box.sizeToEnd || box.offset + box.size > source.Size())
+            return;
         Inside inside{box.offset + box.headerSize, box.offset + box.size, {}};
         if (inside.begin == inside.end)
-            continue;
+            return;
         if (inside.end - inside.begin > budget - read)
-            continue;
+            return;
         read += inside.end - inside.begin;
         for (uint64_t at = inside.begin; at < inside.end; at += kBlock)
             inside.blocks.push_back(BlockDigest(source, at, std::min(kBlock, inside.end - at), buffer));
         insides_.push_back(std::move(inside));
-    }
+    });
 }
 
 bool FreeSpaceRecord::Recorded(const TopLevelBox &box) const

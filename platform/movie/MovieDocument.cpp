@@ -96,9 +96,10 @@ void MovieDocument::ReadLayout(MovieSource &source)
     fileSize_ = source.Size();
     layout_ = ScanTopLevel(source);
     moovOffsets_.clear();
-    for (const TopLevelBox &box : layout_.boxes)
-        if (box.type == FourCC("moov") && box.offset + box.size <= fileSize_)
+    layout_.boxes.ForEach({FourCC("moov")}, [&](const TopLevelBox &box) {
+        if (box.offset + box.size <= fileSize_)
             moovOffsets_.push_back(box.offset);
+    });
 }
 
 void MovieDocument::RefreshTracks()
@@ -275,10 +276,13 @@ std::string MovieDocument::InPlaceRefusal() const
         return "it is a fragmented movie, which cannot be changed in place";
     // Readers ignore a file type box that follows the movie header; once a
     // new header lay past it, they would take the file's type from it.
-    for (const TopLevelBox &box : layout_.boxes)
-        if (box.type == FourCC("ftyp") && box.offset > LiveMoov().offset)
-            return "its file type box follows its movie header";
-    const TopLevelBox &last = layout_.boxes.back();
+    bool typeAfterHeader = false;
+    layout_.boxes.ForEach({FourCC("ftyp")}, [&](const TopLevelBox &box) {
+        typeAfterHeader = typeAfterHeader || box.offset > LiveMoov().offset;
+    });
+    if (typeAfterHeader)
+        return "its file type box follows its movie header";
+    const TopLevelBox last = layout_.boxes.back();
     if (last.sizeToEnd && last.size > UINT32_MAX)
         return "its last box has no stored size and is too large to be given one";
     uint64_t chunksEnd = 0;

@@ -149,16 +149,15 @@ std::map<uint32_t, uint64_t> FragmentSampleDurations(MovieSource &source, const 
     } catch (const MovieError &) {
     }
     Bytes moof;
-    for (const TopLevelBox &box : layout.boxes) {
-        if (box.type != FourCC("moof") || box.size - box.headerSize > kMaximumMoofSize
-            || box.offset + box.size > source.Size())
-            continue;
+    layout.boxes.ForEach({FourCC("moof")}, [&](const TopLevelBox &box) {
+        if (box.size - box.headerSize > kMaximumMoofSize || box.offset + box.size > source.Size())
+            return;
         try {
             moof.resize(size_t(box.size - box.headerSize));
             source.ReadAt(box.offset + box.headerSize, moof);
             AddFragment(moof, defaults, totals);
         } catch (const MovieError &) {
         }
-    }
+    });
     return totals;
 }

@@ -142,9 +142,9 @@ MovieDocument ReadMovieDocument(MovieSource &source)
     // brand; every other brand is one of the MPEG-4 family. Readers take the
     // type from a later file type box as well.
     bool first = true;
-    for (const TopLevelBox &ftyp : document.layout_.boxes) {
-        if (ftyp.type != FourCC("ftyp") || ftyp.size < ftyp.headerSize + 4)
-            continue;
+    document.layout_.boxes.ForEach({FourCC("ftyp")}, [&](const TopLevelBox &ftyp) {
+        if (ftyp.size < ftyp.headerSize + 4)
+            return;
         Bytes brand(4);
         source.ReadAt(ftyp.offset + ftyp.headerSize, brand);
         const uint32_t majorBrand = ByteReader(brand).U32();
@@ -153,7 +153,7 @@ MovieDocument ReadMovieDocument(MovieSource &source)
         first = false;
         if (const char *picture = PictureKind(majorBrand))
             throw MovieError(std::string("its file type says it is ") + picture + ", not a movie");
-    }
+    });
     if (document.moovOffsets_.empty())
         throw MovieError(document.layout_.truncated ? "the file is incomplete: its movie header is missing"
                                                     : "it is not a QuickTime or MPEG-4 movie: it has no movie header");

@@ -97,21 +97,27 @@ std::vector<FreeRun> FreeRuns(const MovieDocument &document)
     // Nothing goes ahead of the first file type box: readers take the type
     // from the file's first box, and a header before it is one we refuse.
     const TopLevelBox *fileType = document.Layout().First(FourCC("ftyp"));
-    for (const TopLevelBox &box : document.Layout().boxes) {
-        const bool usable = IsFreeSpace(box.type) && !box.sizeToEnd && box.size <= UINT32_MAX
-                            && (!fileType || box.offset > fileType->offset)
-                            && box.offset + box.size <= document.KeptSize()
-                            && document.FreeSpace().Recorded(box)
-                            && !document.MediaMayOverlap(box.offset, box.offset + box.size);
-        if (usable && open && runs.back().size + box.size <= UINT32_MAX) {
-            runs.back().size += box.size;
-            runs.back().oneBox = false;
-        } else if (usable) {
-            runs.push_back({box.offset, box.size, box.headerSize == 8});
-        } else if (open) {
-            runs.back().beforeMedia = box.type == FourCC("mdat");
+    for (const TopLevelRun &run : document.Layout().boxes.Runs()) {
+        // Past the first of a run of boxes that are not free space, the rest
+        // change nothing here.
+        const size_t boxes = IsFreeSpace(run.first.type) ? run.count : 1;
+        for (size_t i = 0; i < boxes; ++i) {
+            const TopLevelBox box = run.At(i);
+            const bool usable = IsFreeSpace(box.type) && !box.sizeToEnd && box.size <= UINT32_MAX
+                                && (!fileType || box.offset > fileType->offset)
+                                && box.offset + box.size <= document.KeptSize()
+                                && document.FreeSpace().Recorded(box)
+                                && !document.MediaMayOverlap(box.offset, box.offset + box.size);
+            if (usable && open && runs.back().size + box.size <= UINT32_MAX) {
+                runs.back().size += box.size;
+                runs.back().oneBox = false;
+            } else if (usable) {
+                runs.push_back({box.offset, box.size, box.headerSize == 8});
+            } else if (open) {
+                runs.back().beforeMedia = box.type == FourCC("mdat");
+            }
+            open = usable;
         }
-        open = usable;
     }
     return runs;
 }
@@ -180,7 +186,7 @@ SavePlan Planner::Plan()
     // ends: a last box stored with size 0 gets its real size, and zero bytes
     // after the last box become a 'free' box, so that readers walk past them.
     std::vector<PlannedWrite> ends;
-    const TopLevelBox &last = layout.boxes.back();
+    const TopLevelBox last = layout.boxes.back();
     if (last.sizeToEnd)
         ends.push_back(Write(last.offset, BigEndian(uint32_t(last.size))));
     if (layout.tail == FileTail::Zeros && plan_.keptSize == plan_.originalSize)
@@ -329,15 +335,6 @@ SavePlan Planner::Plan()
 
 namespace {
 
-// The first of `boxes`, which lie in file order, whose header may hold a
-// byte at or after `offset`.
-std::vector<TopLevelBox>::const_iterator FirstBoxFrom(const std::vector<TopLevelBox> &boxes, uint64_t offset)
-{
-    auto box = std::upper_bound(boxes.begin(), boxes.end(), offset,
-                                [](uint64_t at, const TopLevelBox &one) { return at < one.offset; });
-    return box == boxes.begin() ? box : box - 1;
-}
-
 // The file as a save by a plan left it, as far as the plan tells: the box
 // headers of the file it was made for, which the save checked were still
 // there, with the plan's writes over them. A read of any byte it does not
@@ -370,28 +367,60 @@ public:
     // unless it knows every one.
     bool Put(uint64_t offset, std::span<uint8_t> buffer) const
     {
-        std::vector<bool> known(buffer.size());
+        const uint64_t end = offset + buffer.size();
+        std::vector<std::pair<uint64_t, uint64_t>> known; // file ranges put, neighbours joined
+        const auto know = [&](uint64_t from, uint64_t to) {
+            if (!known.empty() && known.back().second == from)
+                known.back().second = to;
+            else
+                known.emplace_back(from, to);
+        };
         const auto put = [&](uint64_t at, std::span<const uint8_t> bytes) {
             const uint64_t from = std::max(at, offset);
-            const uint64_t to = std::min(at + bytes.size(), offset + buffer.size());
+            const uint64_t to = std::min(at + bytes.size(), end);
             if (from >= to)
                 return;
             std::memcpy(buffer.data() + (from - offset), bytes.data() + (from - at), size_t(to - from));
-            std::fill(known.begin() + std::ptrdiff_t(from - offset), known.begin() + std::ptrdiff_t(to - offset), true);
+            know(from, to);
         };
-        const uint64_t end = offset + buffer.size();
-        for (auto box = FirstBoxFrom(before_.boxes, offset); box != before_.boxes.end() && box->offset < end; ++box) {
-            if (box->offset + box->size > plan_.keptSize)
-                continue; // cut, or a box cut short
-            const uint64_t size = box->headerSize == 16 ? 1 : box->sizeToEnd ? 0 : box->size;
+        // `pattern` over and over from `at` to `to`, in doubling copies.
+        const auto putRepeated = [&](uint64_t at, uint64_t to, std::span<const uint8_t> pattern) {
+            const uint64_t from = std::max(at, offset);
+            to = std::min(to, end);
+            if (from >= to)
+                return;
+            uint8_t *out = buffer.data() + (from - offset);
+            const size_t count = size_t(to - from);
+            size_t done = std::min(count, pattern.size());
+            for (size_t i = 0; i < done; ++i)
+                out[i] = pattern[size_t((from - at + i) % pattern.size())];
+            for (; done < count; done += std::min(done, count - done))
+                std::memcpy(out + done, out, std::min(done, count - done));
+            know(from, to);
+        };
+        const auto &runs = before_.boxes.Runs();
+        for (auto run = before_.boxes.RunFrom(offset); run != runs.end() && run->first.offset < end; ++run) {
+            // The boxes of a run share their header.
+            const TopLevelBox &box = run->first;
+            const uint64_t size = box.headerSize == 16 ? 1 : box.sizeToEnd ? 0 : box.size;
             std::array<uint8_t, 16> header{};
             for (int i = 0; i < 4; ++i) {
                 header[size_t(i)] = uint8_t(size >> (24 - 8 * i));
-                header[size_t(4 + i)] = uint8_t(box->type >> (24 - 8 * i));
+                header[size_t(4 + i)] = uint8_t(box.type >> (24 - 8 * i));
             }
             for (int i = 0; i < 8; ++i)
-                header[size_t(8 + i)] = uint8_t(box->size >> (56 - 8 * i));
-            put(box->offset, std::span(header).first(box->headerSize));
+                header[size_t(8 + i)] = uint8_t(box.size >> (56 - 8 * i));
+            const auto bytes = std::span(header).first(box.headerSize);
+            // Those that begin before the end of the buffer and end in what
+            // the save kept: neither cut nor cut short.
+            const uint64_t first = offset > box.offset ? (offset - box.offset) / box.size : 0;
+            const uint64_t last = std::min<uint64_t>({run->count, (end - box.offset + box.size - 1) / box.size,
+                                                      plan_.keptSize < box.offset ? 0 : (plan_.keptSize - box.offset) / box.size});
+            if (first < last && box.headerSize == box.size)
+                putRepeated(box.offset + first * box.size, box.offset + last * box.size, bytes);
+            else
+                for (uint64_t i = first; i < last; ++i)
+                    put(box.offset + i * box.size, bytes);
         }
         for (const auto &phase : plan_.phases) {
             for (const PlannedWrite &write : phase) {
@@ -405,7 +434,14 @@ public:
                 }
             }
         }
-        return std::find(known.begin(), known.end(), false) == known.end();
+        std::sort(known.begin(), known.end());
+        uint64_t reached = offset;
+        for (const auto &[from, to] : known) {
+            if (from > reached)
+                return false;
+            reached = std::max(reached, to);
+        }
+        return reached >= end;
     }
 
 private:
@@ -431,8 +467,8 @@ bool OverwritesBytesAsRead(const MovieDocument &document, const PlannedWrite &wr
     };
     const TopLevelLayout &layout = document.Layout();
     uint64_t known = document.FreeSpace().RecordedBytes(begin, end);
-    for (auto box = FirstBoxFrom(layout.boxes, begin); box != layout.boxes.end() && box->offset < end; ++box)
-        known += overlap(box->offset, box->offset + box->headerSize);
+    for (auto box = layout.boxes.From(begin); box != layout.boxes.end() && (*box).offset < end; ++box)
+        known += overlap((*box).offset, (*box).offset + (*box).headerSize);
     if (layout.tail == FileTail::Zeros)
         known += overlap(layout.tailOffset, layout.tailOffset + layout.tailStart.size());
     return known == end - begin && document.FreeSpace().Holds(file, begin, end);

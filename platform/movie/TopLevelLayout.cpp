@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -14,11 +16,56 @@ const MovieError kNotAMovie("it is not a QuickTime or MPEG-4 movie");
 
 }
 
-const TopLevelBox *TopLevelLayout::First(uint32_t type) const
+TopLevelBoxes::TopLevelBoxes(std::initializer_list<TopLevelBox> boxes)
 {
     for (const TopLevelBox &box : boxes)
-        if (box.type == type)
-            return &box;
+        Add(box);
+}
+
+void TopLevelBoxes::Add(const TopLevelBox &box, size_t count)
+{
+    if (count == 0)
+        return;
+    const bool joins = !runs_.empty() && runs_.back().first.type == box.type && runs_.back().first.size == box.size
+                       && runs_.back().first.headerSize == box.headerSize && !runs_.back().first.sizeToEnd
+                       && !box.sizeToEnd && runs_.back().End() == box.offset;
+    if (joins)
+        runs_.back().count += count;
+    else
+        runs_.push_back({box, count, size_});
+    size_ += count;
+}
+
+TopLevelBox TopLevelBoxes::operator[](size_t index) const
+{
+    const auto run = std::upper_bound(runs_.begin(), runs_.end(), index,
+                                      [](size_t at, const TopLevelRun &one) { return at < one.index; }) - 1;
+    return run->At(index - run->index);
+}
+
+std::vector<TopLevelRun>::const_iterator TopLevelBoxes::RunFrom(uint64_t offset) const
+{
+    const auto run = std::upper_bound(runs_.begin(), runs_.end(), offset,
+                                      [](uint64_t at, const TopLevelRun &one) { return at < one.first.offset; });
+    return run == runs_.begin() ? run : run - 1;
+}
+
+TopLevelBoxes::Iterator TopLevelBoxes::From(uint64_t offset) const
+{
+    const auto run = RunFrom(offset);
+    if (run == runs_.end())
+        return end();
+    const TopLevelRun *one = runs_.data() + (run - runs_.begin());
+    if (offset < run->first.offset || run->first.size == 0)
+        return {one, 0};
+    return {one, size_t(std::min<uint64_t>((offset - run->first.offset) / run->first.size, run->count - 1))};
+}
+
+const TopLevelBox *TopLevelLayout::First(uint32_t type) const
+{
+    for (const TopLevelRun &run : boxes.Runs())
+        if (run.first.type == type)
+            return &run.first;
     return nullptr;
 }
 
@@ -45,9 +92,10 @@ bool OnlyZerosFrom(MovieSource &source, uint64_t offset)
 }
 
 // Reads box headers. A box header costs a read of its own, except in a
-// long run of small boxes, over which reads take a window of bytes at a
-// time: nothing is read ahead of a large box, and a great many small ones
-// cost a read every window.
+// long run of small boxes, or from a small box whose header repeats the one
+// before, over which reads take a window of bytes at a time: nothing is
+// read ahead of a large box, and a great many small ones cost a read every
+// window.
 class HeaderReader
 {
 public:
@@ -57,46 +105,100 @@ public:
     {
         if (offset < start_ || offset - start_ + count > window_.size()) {
             const uint64_t ahead = smallBoxes_ >= kSmallRun ? std::min<uint64_t>(kWindow, source_.Size() - offset) : 0;
-            window_.resize(std::max<size_t>(count, size_t(ahead)));
-            source_.ReadAt(offset, window_);
+            const size_t size = std::max<size_t>(count, size_t(ahead));
+            // Not cleared first: every byte is read into.
+            if (size > room_) {
+                storage_ = std::make_unique_for_overwrite<uint8_t[]>(size);
+                room_ = size;
+            }
+            const std::span<uint8_t> into(storage_.get(), size);
+            window_ = {}; // until the read is whole
+            source_.ReadAt(offset, into);
+            window_ = into;
             start_ = offset;
         }
-        return std::span<const uint8_t>(window_).subspan(size_t(offset - start_), count);
+        return window_.subspan(size_t(offset - start_), count);
     }
 
-    // Counts the run of small boxes the next reads follow; true where a
-    // long one begins.
-    bool Passed(uint64_t boxSize)
+    // The bytes already read from `offset` on, if any.
+    std::span<const uint8_t> Held(uint64_t offset) const
     {
-        smallBoxes_ = boxSize <= kSmallBox ? smallBoxes_ + 1 : 0;
-        return smallBoxes_ == kSmallRun;
+        if (offset < start_ || offset - start_ >= window_.size())
+            return {};
+        return window_.subspan(size_t(offset - start_));
+    }
+
+    // Counts the run of small boxes the next reads follow; `repeated`
+    // when the last one's header was the one before's too.
+    void Passed(uint64_t boxSize, size_t boxes, bool repeated)
+    {
+        const bool small = boxSize <= kSmallBox;
+        smallBoxes_ = !small ? 0 : repeated ? std::max(smallBoxes_ + boxes, kSmallRun) : smallBoxes_ + boxes;
     }
 
 private:
     static constexpr uint64_t kSmallBox = 4096;
-    static constexpr int kSmallRun = 16;
-    static constexpr uint64_t kWindow = 64 << 10;
+    static constexpr size_t kSmallRun = 16;
+    static constexpr uint64_t kWindow = 256 << 10;
 
     MovieSource &source_;
-    Bytes window_;
+    std::unique_ptr<uint8_t[]> storage_;
+    size_t room_ = 0;           // what `storage_` holds
+    std::span<uint8_t> window_; // the bytes read last, from `start_`
     uint64_t start_ = 0;
-    int smallBoxes_ = 0;
+    size_t smallBoxes_ = 0;
 };
 
 }
 
 namespace {
 
-// Walks the top-level boxes, handing each to `take`, which returns false to
-// stop; fills in the layout's tail. At the start of a long run of small
-// boxes, `expect` learns how many more the rest of the file may hold.
-template <typename Take, typename Expect>
-void WalkTopLevel(MovieSource &source, TopLevelLayout &layout, Take &&take, Expect &&expect)
+uint64_t Load64(const uint8_t *bytes)
+{
+    uint64_t value = 0;
+    std::memcpy(&value, bytes, 8);
+    return value;
+}
+
+// How many times in a row `header`, of 8 or 16 bytes, begins `bytes` every
+// `stride` bytes from the first, up to `most`. Boxes that are nothing but
+// a header of 8 bytes are compared a block at a time, in a loop without a
+// branch that the compiler turns into vector instructions.
+uint64_t Repeats(std::span<const uint8_t> bytes, std::span<const uint8_t> header, uint64_t stride, uint64_t most)
+{
+    if (bytes.size() < header.size())
+        return 0;
+    const uint64_t limit = std::min(most, (bytes.size() - header.size()) / stride + 1);
+    const uint64_t first = Load64(header.data());
+    uint64_t found = 0;
+    constexpr uint64_t kBlock = 32;
+    for (; stride == 8 && found + kBlock <= limit; found += kBlock) {
+        uint64_t differ = 0;
+        for (uint64_t i = 0; i < kBlock; ++i)
+            differ |= Load64(bytes.data() + 8 * (found + i)) ^ first;
+        if (differ != 0)
+            break;
+    }
+    const uint64_t second = header.size() == 16 ? Load64(header.data() + 8) : 0;
+    for (; found < limit; ++found) {
+        const uint8_t *at = bytes.data() + found * stride;
+        if (Load64(at) != first || (header.size() == 16 && Load64(at + 8) != second))
+            break;
+    }
+    return found;
+}
+
+// Walks the top-level boxes, handing `take` each box with how many boxes
+// just like it follow it straight after (1 for none); `take` returns false
+// to stop. Fills in the layout's tail.
+template <typename Take>
+void WalkTopLevel(MovieSource &source, TopLevelLayout &layout, Take &&take)
 {
     size_t count = 0;
     const uint64_t fileSize = source.Size();
     uint64_t offset = 0;
     HeaderReader headers(source);
+    std::array<uint8_t, 16> previous{}; // the last box's header
     // Past the first box, what cannot be a box ends the boxes: the rest of
     // the file is its tail.
     const auto endWithTail = [&](FileTail kind) {
@@ -158,16 +260,24 @@ void WalkTopLevel(MovieSource &source, TopLevelLayout &layout, Take &&take, Expe
         if (box.size > fileSize - offset) {
             endWithTail(FileTail::CutBox);
             if (layout.tail == FileTail::CutBox)
-                take(box);
+                take(box, 1);
             break;
         }
-        if (!take(box))
+        // The same header bytes make the same box: those that follow it in
+        // what was read with it, as far as the file holds them whole, are
+        // taken with it.
+        size_t boxes = 1;
+        if (!box.sizeToEnd)
+            boxes += Repeats(headers.Held(offset + box.size), std::span(header).first(headerBytes), box.size,
+                             (fileSize - offset) / box.size - 1);
+        if (!take(box, boxes))
             return;
-        if (++count > kMaximumTopLevelBoxes)
+        count += boxes;
+        if (count > kMaximumTopLevelBoxes)
             throw MovieError("it holds an absurd number of boxes");
-        offset += box.size;
-        if (headers.Passed(box.size))
-            expect(std::min<uint64_t>(kMaximumTopLevelBoxes, (fileSize - offset) / box.size));
+        offset += box.size * boxes;
+        headers.Passed(box.size, boxes, boxes > 1 || header == previous);
+        previous = header;
     }
     if (count == 0)
         throw kNotAMovie;
@@ -178,30 +288,31 @@ void WalkTopLevel(MovieSource &source, TopLevelLayout &layout, Take &&take, Expe
 TopLevelLayout ScanTopLevel(MovieSource &source)
 {
     TopLevelLayout layout;
-    // Room for as many more boxes as the rest of the file holds: a list of
-    // many is not copied as it grows.
-    WalkTopLevel(
-        source, layout,
-        [&](const TopLevelBox &box) {
-            layout.boxes.push_back(box);
-            return true;
-        },
-        [&](uint64_t more) { layout.boxes.reserve(layout.boxes.size() + size_t(more)); });
+    WalkTopLevel(source, layout, [&](const TopLevelBox &box, size_t boxes) {
+        layout.boxes.Add(box, boxes);
+        return true;
+    });
     return layout;
 }
 
 bool IsLaidOutAs(MovieSource &source, const TopLevelLayout &layout)
 {
     TopLevelLayout found;
-    size_t count = 0;
+    const std::vector<TopLevelRun> &runs = layout.boxes.Runs();
+    size_t run = 0; // the next box expected: the one at `at` of this run
+    size_t at = 0;
     bool same = true;
-    WalkTopLevel(
-        source, found,
-        [&](const TopLevelBox &box) {
-            same = count < layout.boxes.size() && layout.boxes[count++] == box;
-            return same;
-        },
-        [](uint64_t) {});
-    return same && count == layout.boxes.size() && found.truncated == layout.truncated && found.tail == layout.tail
+    // Boxes found just like one another lie in one run of those expected,
+    // which takes every such box that follows.
+    WalkTopLevel(source, found, [&](const TopLevelBox &box, size_t boxes) {
+        same = run < runs.size() && runs[run].count - at >= boxes && runs[run].At(at) == box;
+        at += boxes;
+        if (same && at == runs[run].count) {
+            ++run;
+            at = 0;
+        }
+        return same;
+    });
+    return same && run == runs.size() && found.truncated == layout.truncated && found.tail == layout.tail
            && found.tailOffset == layout.tailOffset && found.tailStart == layout.tailStart;
 }

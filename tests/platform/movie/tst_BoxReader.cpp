@@ -6,6 +6,7 @@
 #include "platform/movie/ChunkMap.h"
 #include "platform/movie/MovieEditor.h"
 #include "platform/movie/MovieReader.h"
+#include "platform/movie/SavePlanner.h"
 #include "platform/movie/MovieError.h"
 #include "platform/movie/SampleTables.h"
 #include "platform/movie/EditableMovie.h"
@@ -128,6 +129,52 @@ Bytes VersionOneMovie()
     const Bytes header = Serialized(moov);
     file.insert(file.end(), header.begin(), header.end());
     return file;
+}
+
+// `count` boxes of `type` one after another, each of `size` bytes, with a
+// 64-bit size when `wide`, and inside them bytes that differ from box to box.
+Bytes BoxRun(uint32_t type, uint32_t size, int count, bool wide = false)
+{
+    Bytes bytes;
+    ByteWriter writer(bytes);
+    for (int i = 0; i < count; ++i) {
+        writer.U32(wide ? 1 : size);
+        writer.U32(type);
+        if (wide)
+            writer.U64(size);
+        for (uint32_t at = wide ? 16 : 8; at < size; ++at)
+            writer.U8(uint8_t(i + at));
+    }
+    return bytes;
+}
+
+Bytes Joined(std::initializer_list<Bytes> pieces)
+{
+    Bytes bytes;
+    for (const Bytes &piece : pieces)
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+    return bytes;
+}
+
+// The top-level boxes read header by header, as the format defines them.
+std::vector<TopLevelBox> BoxesOneByOne(const Bytes &file)
+{
+    std::vector<TopLevelBox> boxes;
+    for (uint64_t offset = 0; offset + 8 <= file.size();) {
+        ByteReader reader(std::span<const uint8_t>(file).subspan(size_t(offset)));
+        TopLevelBox box{0, offset, reader.U32(), 8, false};
+        box.type = reader.U32();
+        if (box.size == 1) {
+            box.size = reader.U64();
+            box.headerSize = 16;
+        } else if (box.size == 0) {
+            box.size = file.size() - offset;
+            box.sizeToEnd = true;
+        }
+        boxes.push_back(box);
+        offset += box.size;
+    }
+    return boxes;
 }
 
 }
@@ -810,6 +857,145 @@ private slots:
         QCOMPARE(reread.Tracks()[0].layer, int16_t(-2));
         QCOMPARE(reread.Tracks()[1].layer, int16_t(editedTrack == 2 ? 9 : 0));
         QCOMPARE(int(reread.Tracks().size()), editedTrack == 0 ? 3 : 2);
+    }
+
+    // Boxes of one type and size in a row are kept as one run: read over
+    // several windows, with other boxes among them, with 64-bit sizes, or
+    // with a last one cut short, they are the boxes the file holds, in a
+    // handful of runs.
+    void runsOfBoxesAreReadAsTheirBoxes_data()
+    {
+        QTest::addColumn<Bytes>("file");
+        QTest::addColumn<int>("runs"); // -1: not counted
+        const Bytes ftyp = BoxRun(FourCC("ftyp"), 16, 1);
+        QTest::newRow("8-byte boxes over several windows") << Joined({ftyp, BoxRun(FourCC("wide"), 8, 100'000)}) << 2;
+        QTest::newRow("other boxes among them")
+            << Joined({ftyp, BoxRun(FourCC("wide"), 8, 30'000), BoxRun(FourCC("free"), 8, 1), BoxRun(FourCC("wide"), 8, 32'770),
+                       BoxRun(FourCC("wide"), 16, 1), BoxRun(FourCC("wide"), 8, 30'000), BoxRun(FourCC("skip"), 8, 2)})
+            << 7;
+        // One at each place of the boxes compared at once.
+        Bytes everyFew = Joined({ftyp, BoxRun(FourCC("wide"), 8, 10'000)});
+        for (int run = 1; run <= 70; ++run)
+            everyFew = Joined({everyFew, BoxRun(FourCC("free"), 8, 1), BoxRun(FourCC("wide"), 8, run)});
+        QTest::newRow("another box every few") << everyFew << 142;
+        QTest::newRow("boxes with different insides") << Joined({ftyp, BoxRun(FourCC("free"), 24, 20'000)}) << 2;
+        QTest::newRow("64-bit sizes")
+            << Joined({ftyp, BoxRun(FourCC("wide"), 16, 20'000, true), BoxRun(FourCC("wide"), 24, 20'000, true)}) << 3;
+        Bytes cut = Joined({ftyp, BoxRun(FourCC("wide"), 16, 40'000)});
+        cut.resize(cut.size() - 4);
+        QTest::newRow("the last one cut short") << cut << -1;
+        QTest::newRow("the last one running to the end")
+            << Joined({ftyp, BoxRun(FourCC("wide"), 8, 5'000), Raw({0, FourCC("wide"), 7})}) << 3;
+    }
+
+    void runsOfBoxesAreReadAsTheirBoxes()
+    {
+        QFETCH(Bytes, file);
+        QFETCH(int, runs);
+        const std::vector<TopLevelBox> expected = BoxesOneByOne(file);
+        MemorySource source(file);
+        const TopLevelLayout layout = ScanTopLevel(source);
+        QCOMPARE(layout.boxes.size(), expected.size());
+        QVERIFY(std::equal(layout.boxes.begin(), layout.boxes.end(), expected.begin()));
+        QCOMPARE(layout.boxes.back(), expected.back());
+        for (const size_t index : {size_t(0), expected.size() / 3, expected.size() - 1})
+            QCOMPARE(layout.boxes[index], expected[index]);
+        const bool cut = expected.back().offset + expected.back().size > file.size();
+        QCOMPARE(layout.truncated, cut);
+        QCOMPARE(layout.tail, cut ? FileTail::CutBox : FileTail::None);
+        if (runs >= 0)
+            QCOMPARE(int(layout.boxes.Runs().size()), runs);
+        // The same boxes added one by one make an equal list.
+        TopLevelBoxes oneByOne;
+        for (const TopLevelBox &box : expected)
+            oneByOne.Add(box);
+        QVERIFY(oneByOne == layout.boxes);
+        // Each box is found from any byte of it.
+        for (const TopLevelBox &box : {expected[1], expected[expected.size() / 2], expected.back()})
+            for (const uint64_t at : {box.offset, box.offset + box.size - 1})
+                QCOMPARE(*layout.boxes.From(at), box);
+        QVERIFY(source.BytesRead() <= file.size() + 16 * 16);
+    }
+
+    // The check before a save finds a file whose boxes changed, wherever
+    // in a run of like boxes the change lies.
+    void aChangedBoxInARunIsFound_data()
+    {
+        QTest::addColumn<Bytes>("file");
+        const Bytes original = Joined({BoxRun(FourCC("ftyp"), 16, 1), BoxRun(FourCC("wide"), 8, 50'000)});
+        QTest::newRow("unchanged") << original;
+        // Boxes counted from the file type box: the first small one, one by
+        // the end of the first window of a run, and the last.
+        for (const size_t box : {size_t(1), size_t(32'770), size_t(50'000)}) {
+            const size_t at = 16 + (box - 1) * 8;
+            Bytes retyped = original;
+            std::copy_n("free", 4, retyped.begin() + std::ptrdiff_t(at + 4));
+            QTest::addRow("box %zu of another type", box) << retyped;
+            Bytes resized = original;
+            resized[at + 3] = box == 50'000 ? 0 : 16; // the last runs to the end instead
+            QTest::addRow("box %zu swallowing the next", box) << resized;
+            if (box < 50'000) {
+                Bytes wide = original;
+                const Bytes header = Raw({1, FourCC("wide"), 0, 16});
+                std::copy(header.begin(), header.end(), wide.begin() + std::ptrdiff_t(at));
+                QTest::addRow("boxes %zu and the next as one with a 64-bit size", box) << wide;
+            }
+        }
+        QTest::newRow("one box more") << Joined({original, BoxRun(FourCC("wide"), 8, 1)});
+        QTest::newRow("one box fewer") << Bytes(original.begin(), original.end() - 8);
+        QTest::newRow("a cut box more") << Joined({original, Bytes{0, 0, 0, 8, 'w', 'i'}});
+    }
+
+    void aChangedBoxInARunIsFound()
+    {
+        QFETCH(Bytes, file);
+        MemorySource original(Joined({BoxRun(FourCC("ftyp"), 16, 1), BoxRun(FourCC("wide"), 8, 50'000)}));
+        const TopLevelLayout layout = ScanTopLevel(original);
+        MemorySource changed(file);
+        QCOMPARE(IsLaidOutAs(changed, layout), QByteArray(QTest::currentDataTag()) == "unchanged");
+    }
+
+    // After a save, the boxes in memory are those of the saved file, whether
+    // runs of small boxes lie between the media and the header or after it,
+    // free space among them or not: a second save finds the file as the
+    // first left it.
+    void boxesAfterASaveAreThoseOfTheSavedFile_data()
+    {
+        QTest::addColumn<Bytes>("before"); // between the media and the header
+        QTest::addColumn<Bytes>("after");  // after the header
+        QTest::newRow("8-byte boxes after") << Bytes{} << BoxRun(FourCC("wide"), 8, 100'000);
+        QTest::newRow("64-bit sizes after") << Bytes{} << BoxRun(FourCC("wide"), 16, 30'000, true);
+        QTest::newRow("boxes with insides after") << Bytes{} << Joined({BoxRun(FourCC("wide"), 8, 3), BoxRun(FourCC("wide"), 24, 20'000)});
+        QTest::newRow("free space after") << Bytes{} << Joined({BoxRun(FourCC("free"), 16, 3'000), BoxRun(FourCC("wide"), 8, 40'000)});
+        QTest::newRow("before and after")
+            << Joined({BoxRun(FourCC("wide"), 8, 40'001), BoxRun(FourCC("free"), 8, 500)})
+            << Joined({BoxRun(FourCC("skip"), 8, 70'000), BoxRun(FourCC("wide"), 16, 9'000, true)});
+    }
+
+    void boxesAfterASaveAreThoseOfTheSavedFile()
+    {
+        QFETCH(Bytes, before);
+        QFETCH(Bytes, after);
+        const Bytes movie = VersionOneMovie();
+        const size_t header = 16 + 1008; // the file type and media boxes
+        Bytes file = Joined({Bytes(movie.begin(), movie.begin() + header), before,
+                             Bytes(movie.begin() + header, movie.end()), after});
+        MemorySource source(file);
+        MovieDocument document = ReadMovieDocument(source);
+        for (const int layer : {9, 5}) {
+            MemorySource current(file);
+            MovieEditor(document, current).Apply(SetLayerEdit{1, layer});
+            SavePlan plan = PlanSave(document, current);
+            CheckFileUnchanged(document, plan, current);
+            file = SavedInMemory(file, plan);
+            MemorySource saved(file);
+            QVERIFY(FileHoldsSave(plan, saved));
+            ApplySavedPlan(document, plan, saved);
+            MemorySource again(file);
+            QVERIFY(document.Layout() == ScanTopLevel(again));
+        }
+        MemorySource saved(file);
+        QCOMPARE(ReadMovieDocument(saved).Tracks()[0].layer, int16_t(5));
     }
 
     void savePlanAppendsAndRetiresEveryOldHeader()
