@@ -81,8 +81,12 @@ bool ConnectToDisplay(QTcpSocket &socket, quint16 port)
 }
 
 // Presses Return in the display, as a user closing a message box would.
+// A display closed meanwhile belongs to a program that is quitting: what it
+// quits with is for the caller to check.
 bool PressReturn(QTcpSocket &socket)
 {
+    if (socket.state() != QAbstractSocket::ConnectedState)
+        return true;
     for (char down : {'\x01', '\x00'}) {
         QByteArray key(8, '\0');
         key[0] = 4; // key event
@@ -90,7 +94,7 @@ bool PressReturn(QTcpSocket &socket)
         qToBigEndian<quint32>(0xff0d, key.data() + 4);
         socket.write(key);
     }
-    return socket.waitForBytesWritten(30000);
+    return socket.waitForBytesWritten(30000) || socket.state() != QAbstractSocket::ConnectedState;
 }
 
 } // namespace
