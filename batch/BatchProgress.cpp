@@ -5,7 +5,6 @@
 #include "widgets/WindowBuilder.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -57,14 +56,5 @@ void BatchProgress::ShowMovie(int number, int count, const QString &path)
 void BatchProgress::Finish()
 {
     QCoreApplication::processEvents();
-    finished = true;
-    close();
-}
-
-void BatchProgress::closeEvent(QCloseEvent *event)
-{
-    if (finished)
-        event->accept();
-    else
-        event->ignore();
+    CloseAtTheEnd();
 }

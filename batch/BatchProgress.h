@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QMainWindow>
+#include "widgets/WorkWindow.h"
 
 class QLabel;
 
 // The window a batch run shows while it lasts: "Watermarking n of N" and the
 // name of the movie being stamped. It is modal, so no press reaches the main
 // window, and the user cannot close it: the run closes it when it ends.
-class BatchProgress : public QMainWindow
+class BatchProgress : public WorkWindow
 {
     Q_OBJECT
 
@@ -24,11 +24,7 @@ public:
     // Refuses the presses still waiting, then closes the window.
     void Finish();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     QLabel *ProgressText = nullptr;
     QLabel *MovieText = nullptr;
-    bool finished = false;
 };

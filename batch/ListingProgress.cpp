@@ -3,7 +3,6 @@
 #include "shell/App.h"
 #include "widgets/WindowBuilder.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -16,7 +15,7 @@ const ControlRecord Members[] = {
 
 } // namespace
 
-ListingProgress::ListingProgress(QWidget &mainWindow) : QMainWindow(&mainWindow)
+ListingProgress::ListingProgress(QWidget &mainWindow) : WorkWindow(&mainWindow)
 {
     setObjectName(QStringLiteral("ListingProgress"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -41,14 +40,5 @@ void ListingProgress::ShowCount(int checked, int count)
 
 void ListingProgress::Finish()
 {
-    finished = true;
-    close();
-}
-
-void ListingProgress::closeEvent(QCloseEvent *event)
-{
-    if (finished)
-        event->accept();
-    else
-        event->ignore();
+    CloseAtTheEnd();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMainWindow>
+#include "widgets/WorkWindow.h"
 
 class QLabel;
 class QProgressBar;
@@ -10,7 +10,7 @@ class QProgressBar;
 // without taking the keyboard from it, and leaves every window free to use:
 // the rows appear in the list as their files pass. It closes when the last
 // file is checked; the user cannot close it.
-class ListingProgress : public QMainWindow
+class ListingProgress : public WorkWindow
 {
     Q_OBJECT
 
@@ -25,10 +25,4 @@ public:
 
     QLabel *ProgressText = nullptr;
     QProgressBar *ProgressBar = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    bool finished = false;
 };
