@@ -170,6 +170,30 @@ private slots:
         QCOMPARE(Tree(fixture.DataFolder()), QStringList{".lock"});
     }
 
+    // A program that ends while a later start waits for its answer, as one
+    // that is quitting does, leaves the folder to that start, which goes
+    // ahead as a first start would.
+    void aHolderThatEndsDuringTheHandOverLeavesTheFolderToTheStart()
+    {
+        ShellFixture fixture;
+        QDir().mkpath(fixture.DataFolder());
+        QProcess holder;
+        holder.start("flock", {"--exclusive", "--no-fork", fixture.DataItem(".lock"), "sleep", "1.5"});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] {
+            DataFolderLock look(fixture.DataFolder());
+            return look.Take() == DataFolderLock::Result::HeldElsewhere;
+        }, 10000));
+        RecordingMessageBox boxes;
+        QVERIFY2(TheApp().Event_Open(), qPrintable(boxes.texts.join(" | ")));
+        QVERIFY(boxes.texts.isEmpty());
+        QCOMPARE(TheApp().QuitCode(), std::nullopt);
+        QVERIFY(TheApp().myDB2);
+        // It held the lock to its end.
+        QVERIFY(holder.waitForFinished());
+        QCOMPARE(holder.exitCode(), 0);
+    }
+
     // A lock left by a program that no longer runs is taken over where this
     // user can remove it. Where it cannot be removed, the user is told which
     // file holds the data folder and why, never that the program runs, and
