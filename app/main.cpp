@@ -14,8 +14,10 @@ int main(int argc, char *argv[])
     // A second start on the same data folder hands over to the first before
     // it shows a window or touches the folder. A claim that fails otherwise
     // is reported by the application's opening.
-    if (app.ClaimDataFolder() == App::DataFolderClaim::HeldByAnother)
-        return app.HandOver();
+    if (app.ClaimDataFolder() == App::DataFolderClaim::HeldByAnother) {
+        if (const std::optional<int> code = app.HandOver())
+            return *code;
+    }
 
     Viewer viewer;
     CompiledScriptRunner runner;

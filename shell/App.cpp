@@ -15,10 +15,12 @@
 #include "common/LeadingNumber.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QThread>
 
 #include <cmath>
 #include <limits>
@@ -36,6 +38,8 @@ const QString kDisplayName = QStringLiteral("Tambrelix");
 // How long a later start waits for the running program to answer: one that
 // is busy (a long batch run) does not answer within it.
 constexpr int kHandOverMilliseconds = 5000;
+// How often it looks again at a program that does not listen yet.
+constexpr int kHandOverPollMilliseconds = 100;
 
 // A window edge from a settings line: its leading number, fraction dropped,
 // kept within the range of a window coordinate.
@@ -106,8 +110,11 @@ bool App::PrepareDataFolder()
     case DataFolderClaim::Claimed:
         break;
     case DataFolderClaim::HeldByAnother:
-        Quit(HandOver());
-        return false;
+        if (const std::optional<int> code = HandOver()) {
+            Quit(*code);
+            return false;
+        }
+        break;
     case DataFolderClaim::Failed:
         MsgBox(claimFailure);
         Quit(FailureExitCode);
@@ -173,10 +180,28 @@ void App::ReleaseDataFolder()
     claimedFolder.clear();
 }
 
-int App::HandOver()
+std::optional<int> App::HandOver()
 {
-    if (InstanceChannel::AskToComeForward(claimedFolder, kHandOverMilliseconds))
-        return 0;
+    const QDeadlineTimer deadline(kHandOverMilliseconds);
+    for (;;) {
+        if (InstanceChannel::AskToComeForward(claimedFolder, int(deadline.remainingTime())))
+            return 0;
+        // A lock file this user cannot open tells nothing more on a later look.
+        if (deadline.hasExpired() || !DataFolderLock::WhyUnreadable(claimedFolder).isEmpty())
+            break;
+        // The program that holds the folder may not listen yet, or may have
+        // just ended: then the folder is this start's.
+        switch (ClaimDataFolder()) {
+        case DataFolderClaim::Claimed:
+            return std::nullopt;
+        case DataFolderClaim::Failed:
+            MsgBox(claimFailure);
+            return FailureExitCode;
+        case DataFolderClaim::HeldByAnother:
+            break;
+        }
+        QThread::msleep(kHandOverPollMilliseconds);
+    }
     // A lock this user cannot read names no program: nothing may run at all.
     if (const QString why = DataFolderLock::WhyUnreadable(claimedFolder); !why.isEmpty()) {
         MsgBox(QStringLiteral("The data folder is locked, and whether a program runs on it cannot be told: its lock "

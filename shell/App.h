@@ -60,8 +60,9 @@ public:
     // A later start's part, once the claim found the folder held: asks the
     // program that holds it to bring its window forward or, when it does not
     // answer, tells the user that it runs. Returns the exit status: 0 when
-    // the running program took over, 1 when it could not be reached.
-    int HandOver();
+    // the running program took over, 1 when it could not be reached; none
+    // when the holder ended meanwhile and the folder is claimed after all.
+    std::optional<int> HandOver();
 
     // Prepares the data folder, opens or creates the preset database and reads
     // the settings. False when it stopped early, having asked to quit.

@@ -2,66 +2,131 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSysInfo>
+#include <QThread>
 
 #include <cerrno>
-#include <signal.h>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// What a lock file says of the program that made it: its process id, the
-// name of its executable, and the machine and boot it ran in.
-struct LockHolder
+// Each turn of Take() meets a lock file that another start changed between
+// two looks at it; a file that changes more often than this is refused.
+constexpr int kTurns = 50;
+
+// How long a removal waits for another start that removes at the same time.
+constexpr int kGuardMilliseconds = 2000;
+
+QString OwnerName(uid_t owner)
 {
-    qint64 pid = 0;
-    QByteArray program;
-    QByteArray host;
-    QByteArray machineId;
-    QByteArray bootId;
+    if (const passwd *user = ::getpwuid(owner); user && user->pw_name && *user->pw_name)
+        return QString::fromLocal8Bit(user->pw_name);
+    return QString::number(owner);
+}
+
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool Writable(const QByteArray &path)
+{
+    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Why the data folder does not let this user make or remove an item in it,
+// to finish a sentence.
+QString WhyFolderNotWritable(const QByteArray &folder)
+{
+    struct stat info {};
+    if (::stat(folder.constData(), &info) == 0 && info.st_uid != ::geteuid())
+        return QStringLiteral("the data folder belongs to another user (%1)").arg(OwnerName(info.st_uid));
+    return QStringLiteral("the data folder cannot be written to");
+}
+
+// Why `item` in the data folder could not be removed (`error` is what the
+// removal met), to finish a sentence. In a folder that this user may write
+// to, only the owner of an item may remove it when the folder is sticky.
+QString WhyNotRemovable(const QByteArray &folder, const struct stat &item, int error)
+{
+    if (error == ENOTEMPTY || error == EEXIST)
+        return QStringLiteral("the folder is not empty");
+    const uid_t self = ::geteuid();
+    struct stat folderInfo {};
+    const bool folderKnown = ::stat(folder.constData(), &folderInfo) == 0;
+    if (!Writable(folder)) {
+        if (item.st_uid != self && folderKnown && folderInfo.st_uid == item.st_uid)
+            return QStringLiteral("it and the data folder belong to another user (%1)").arg(OwnerName(item.st_uid));
+        return WhyFolderNotWritable(folder);
+    }
+    if (item.st_uid != self)
+        return QStringLiteral("it belongs to another user (%1)").arg(OwnerName(item.st_uid));
+    return SystemError(error);
+}
+
+QString KindOf(const struct stat &item)
+{
+    if (S_ISLNK(item.st_mode))
+        return QStringLiteral("a symbolic link");
+    if (S_ISDIR(item.st_mode))
+        return QStringLiteral("a folder");
+    return QStringLiteral("not a file");
+}
+
+bool SameItem(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `path` still names the file open as `descriptor`: another start
+// may have removed or replaced it between the opening and the locking.
+bool StillNames(const QByteArray &path, int descriptor)
+{
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(path.constData(), &named) == 0 && ::fstat(descriptor, &open) == 0 && SameItem(named, open);
+}
+
+// Holds the data folder's own kernel lock for as long as it lives. Every
+// removal of what stands in the lock file's place runs under it, so that two
+// starts never remove each other's new lock file. Locking a regular lock file
+// needs no such guard: its lock is checked against its name once it is held.
+class RemovalGuard
+{
+public:
+    explicit RemovalGuard(const QByteArray &folder)
+        : descriptor_(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (descriptor_ < 0)
+            return;
+        for (int waited = 0; ::flock(descriptor_, LOCK_EX | LOCK_NB) != 0; waited += 10) {
+            if (errno != EWOULDBLOCK || waited >= kGuardMilliseconds) {
+                ::close(descriptor_);
+                descriptor_ = -1;
+                return;
+            }
+            QThread::msleep(10);
+        }
+    }
+    ~RemovalGuard()
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    RemovalGuard(const RemovalGuard &) = delete;
+    RemovalGuard &operator=(const RemovalGuard &) = delete;
+
+    bool Holds() const { return descriptor_ >= 0; }
+
+private:
+    int descriptor_;
 };
 
-bool ReadHolder(const QString &lockFile, LockHolder &holder)
-{
-    QFile file(lockFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bool ok = false;
-    holder.pid = file.readLine().trimmed().toLongLong(&ok);
-    for (QByteArray *field : {&holder.program, &holder.host, &holder.machineId, &holder.bootId})
-        *field = file.readLine().trimmed();
-    return ok && holder.pid > 0;
-}
-
-bool SameMachine(const LockHolder &holder)
-{
-    const QByteArray ours = QSysInfo::machineUniqueId();
-    if (!holder.machineId.isEmpty() && !ours.isEmpty())
-        return holder.machineId == ours;
-    return holder.host.isEmpty() || holder.host == QSysInfo::machineHostName().toUtf8();
-}
-
-// A process id may be taken by another program after its holder ended; a
-// process of another user whose program cannot be seen counts as running.
-bool Runs(const LockHolder &holder)
-{
-    if (::kill(pid_t(holder.pid), 0) == -1 && errno == ESRCH)
-        return false;
-    QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(holder.pid)).symLinkTarget();
-    // A program whose file was replaced since it started still runs.
-    if (running.endsWith(QLatin1String(" (deleted)")))
-        running.chop(10);
-    return running.isEmpty() || holder.program.isEmpty()
-           || QFileInfo(running).fileName().toUtf8() == holder.program;
-}
-
-// The name of the user who owns a file or folder, or the number when the
-// user has no name.
-QString OwnerName(const QFileInfo &item)
-{
-    return item.owner().isEmpty() ? QString::number(item.ownerId()) : item.owner();
-}
+const QString kNothingChanged = QStringLiteral(" Nothing in the data folder was changed.");
 
 } // namespace
 
@@ -72,103 +137,172 @@ QString DataFolderLock::LockFile(const QString &folder)
 
 QString DataFolderLock::WhyUnreadable(const QString &folder)
 {
-    const QFileInfo lockFile(LockFile(folder));
-    if (!lockFile.exists())
+    const QByteArray path = QFile::encodeName(LockFile(folder));
+    struct stat item {};
+    if (::lstat(path.constData(), &item) != 0 || !S_ISREG(item.st_mode))
         return {};
-    QFile file(lockFile.filePath());
-    if (file.open(QIODevice::ReadOnly))
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::close(descriptor);
         return {};
-    if (lockFile.ownerId() != ::geteuid())
-        return QStringLiteral("it belongs to another user (%1)").arg(OwnerName(lockFile));
-    return QStringLiteral("it cannot be read");
+    }
+    if (item.st_uid != ::geteuid())
+        return QStringLiteral("it belongs to another user (%1)").arg(OwnerName(item.st_uid));
+    return QStringLiteral("its permissions do not let its owner read it");
 }
 
 DataFolderLock::DataFolderLock(const QString &folder)
-    : folder_(folder), lock_(LockFile(folder))
+    : folder_(folder), lockFile_(LockFile(folder))
 {
-    // Held for the whole run: only the process named in the lock, gone or
-    // replaced by another program, makes it stale, never its age.
-    lock_.setStaleLockTime(0);
+}
+
+DataFolderLock::~DataFolderLock()
+{
+    if (descriptor_ < 0)
+        return;
+    // Removed while still held: a start that opened it meanwhile finds it
+    // held, and once it holds it, finds that the name no longer leads to it.
+    const QByteArray path = QFile::encodeName(lockFile_);
+    if (StillNames(path, descriptor_))
+        ::unlink(path.constData());
+    ::close(descriptor_);
 }
 
 DataFolderLock::Result DataFolderLock::Take()
 {
-    holderGone_ = false;
-    for (bool removed = false;; removed = true) {
-        if (lock_.tryLock(0))
-            return Result::Taken;
-        if (lock_.error() != QLockFile::LockFailedError)
-            return Result::Failed;
-        if (!HolderIsGone())
-            return Result::HeldElsewhere;
-        if (removed)
-            break;
-        RemoveStaleLock();
+    if (descriptor_ >= 0)
+        return Result::Taken;
+    error_.clear();
+    errorItem_.clear();
+    Result result = Result::Failed;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        if (TryOnce(result) == Step::Done)
+            return result;
     }
-    // Still there: this user cannot remove it.
-    holderGone_ = true;
+    return Fail(QStringLiteral("The data folder could not be locked: its lock file kept changing while it was "
+                               "taken."),
+                lockFile_);
+}
+
+DataFolderLock::Step DataFolderLock::TryOnce(Result &result)
+{
+    const QByteArray path = QFile::encodeName(lockFile_);
+    struct stat item {};
+    const bool exists = ::lstat(path.constData(), &item) == 0;
+    if (exists && !S_ISREG(item.st_mode))
+        return RemoveNonFile(result);
+
+    // Not following a link, and not waiting on whatever may take the
+    // file's place between the look above and the opening.
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | flags, 0644);
+    const bool writable = descriptor >= 0;
+    if (!writable && exists && (errno == EACCES || errno == EPERM || errno == EROFS))
+        descriptor = ::open(path.constData(), O_RDONLY | flags);
+    if (descriptor >= 0)
+        return Hold(descriptor, writable, result);
+
+    const int error = errno;
+    if (error == ENOENT || error == ELOOP || error == EISDIR || error == ENXIO)
+        return Step::Again; // changed since the look above
+    if (exists && (error == EACCES || error == EPERM)) {
+        // Whether a program holds it cannot be told: the hand-over decides.
+        result = Result::HeldElsewhere;
+        return Step::Done;
+    }
+    if (!exists && (error == EACCES || error == EPERM || error == EROFS)) {
+        result = Fail(QStringLiteral("The data folder could not be locked: ")
+                          + WhyFolderNotWritable(QFile::encodeName(folder_)) + QStringLiteral("."),
+                      folder_);
+        return Step::Done;
+    }
+    result = Fail(QStringLiteral("The data folder could not be locked: its lock file cannot be opened (")
+                      + SystemError(error) + QStringLiteral(")."),
+                  lockFile_);
+    return Step::Done;
+}
+
+DataFolderLock::Step DataFolderLock::Hold(int descriptor, bool writable, Result &result)
+{
+    const QByteArray path = QFile::encodeName(lockFile_);
+    struct stat open {};
+    if (::fstat(descriptor, &open) != 0 || !S_ISREG(open.st_mode)) {
+        ::close(descriptor);
+        return Step::Again;
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        if (error == EWOULDBLOCK) {
+            result = Result::HeldElsewhere;
+            return Step::Done;
+        }
+        result = Fail(QStringLiteral("The data folder could not be locked: its file system keeps no locks (")
+                          + SystemError(error) + QStringLiteral(")."),
+                      folder_);
+        return Step::Done;
+    }
+    if (!StillNames(path, descriptor)) {
+        ::close(descriptor);
+        return Step::Again;
+    }
+    if (!writable) {
+        // No program holds it, yet this user may not write it (another
+        // user's, say): it makes way for a lock file of this user's, where
+        // the folder lets this user remove it.
+        const int removed = ::unlink(path.constData()) == 0 ? 0 : errno;
+        ::close(descriptor);
+        if (removed == 0)
+            return Step::Again;
+        result = Fail(QStringLiteral("The data folder is locked by a program that no longer runs, and its lock file "
+                                     "cannot be removed: ")
+                          + WhyNotRemovable(QFile::encodeName(folder_), open, removed) + QStringLiteral(".")
+                          + kNothingChanged,
+                      lockFile_);
+        return Step::Done;
+    }
+    // What the file says is for people only: the process that holds it.
+    const QByteArray holder = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::ftruncate(descriptor, 0) != 0 || ::write(descriptor, holder.constData(), size_t(holder.size())) < 0) {
+        // A full disk leaves the file empty, which changes nothing of the lock.
+    }
+    descriptor_ = descriptor;
+    result = Result::Taken;
+    return Step::Done;
+}
+
+DataFolderLock::Step DataFolderLock::RemoveNonFile(Result &result)
+{
+    const QByteArray folder = QFile::encodeName(folder_);
+    const QByteArray path = QFile::encodeName(lockFile_);
+    const RemovalGuard guard(folder);
+    struct stat item {};
+    if (!guard.Holds()) {
+        if (::lstat(path.constData(), &item) != 0)
+            return Step::Again;
+        result = Fail(QStringLiteral("The data folder could not be locked: its lock file is ") + KindOf(item)
+                          + QStringLiteral(", and the data folder cannot be read to remove it.") + kNothingChanged,
+                      lockFile_);
+        return Step::Done;
+    }
+    // Looked at again under the guard: another start may have removed it and
+    // made its own lock file since.
+    if (::lstat(path.constData(), &item) != 0 || S_ISREG(item.st_mode))
+        return Step::Again;
+    const int removed = (S_ISDIR(item.st_mode) ? ::rmdir(path.constData()) : ::unlink(path.constData())) == 0 ? 0
+                                                                                                          : errno;
+    if (removed == 0 || removed == ENOENT)
+        return Step::Again;
+    result = Fail(QStringLiteral("The data folder could not be locked: its lock file is ") + KindOf(item)
+                      + QStringLiteral(", which cannot be removed: ") + WhyNotRemovable(folder, item, removed)
+                      + QStringLiteral(".") + kNothingChanged,
+                  lockFile_);
+    return Step::Done;
+}
+
+DataFolderLock::Result DataFolderLock::Fail(const QString &error, const QString &item)
+{
+    error_ = error;
+    errorItem_ = item;
     return Result::Failed;
-}
-
-void DataFolderLock::RemoveStaleLock()
-{
-    // The lock's own takeover opens the file for writing first, so it leaves
-    // a stale lock of another user, which the folder may still let this user
-    // remove. The same guard as the takeover's keeps two starts from removing
-    // each other's fresh lock.
-    QLockFile guard(lock_.fileName() + QStringLiteral(".rmlock"));
-    if (guard.tryLock(0) && HolderIsGone())
-        QFile::remove(lock_.fileName());
-}
-
-bool DataFolderLock::HolderIsGone()
-{
-    LockHolder holder;
-    if (!ReadHolder(lock_.fileName(), holder) || !SameMachine(holder))
-        return false;
-    if (!holder.bootId.isEmpty() && holder.bootId != QSysInfo::bootUniqueId())
-        return true;
-    return !Runs(holder);
-}
-
-QString DataFolderLock::WhyNotRemovable() const
-{
-    const QFileInfo lockFile(lock_.fileName());
-    const QFileInfo folder(folder_);
-    const bool othersLock = lockFile.ownerId() != ::geteuid();
-    if (othersLock && lockFile.ownerId() == folder.ownerId())
-        return QStringLiteral("it and the data folder belong to another user (%1)").arg(OwnerName(lockFile));
-    if (othersLock && folder.ownerId() == ::geteuid())
-        return QStringLiteral("it belongs to another user (%1)").arg(OwnerName(lockFile));
-    return WhyFolderNotWritable();
-}
-
-QString DataFolderLock::WhyFolderNotWritable() const
-{
-    const QFileInfo folder(folder_);
-    if (folder.ownerId() != ::geteuid())
-        return QStringLiteral("the data folder belongs to another user (%1)").arg(OwnerName(folder));
-    return QStringLiteral("the data folder cannot be written to");
-}
-
-QString DataFolderLock::ErrorString() const
-{
-    if (holderGone_) {
-        return QStringLiteral("The data folder is locked by a program that no longer runs, and its lock file "
-                              "cannot be removed: ")
-               + WhyNotRemovable() + QStringLiteral(". Nothing in the data folder was changed.");
-    }
-    switch (lock_.error()) {
-    case QLockFile::PermissionError:
-        return QStringLiteral("The data folder could not be locked: ") + WhyFolderNotWritable() + QStringLiteral(".");
-    case QLockFile::LockFailedError:
-        return QStringLiteral("The data folder could not be locked: another program holds it.");
-    default:
-        return QStringLiteral("The data folder could not be locked: the lock file cannot be made.");
-    }
-}
-
-QString DataFolderLock::ErrorItem() const
-{
-    return holderGone_ ? lock_.fileName() : folder_;
 }

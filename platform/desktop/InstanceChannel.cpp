@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 
@@ -10,14 +12,25 @@ namespace {
 const QByteArray kRequest = QByteArrayLiteral("come forward\n");
 const QByteArray kAnswer = QByteArrayLiteral("coming\n");
 
+// The longest path that a local socket's address holds.
+constexpr int kLongestSocketPath = 107;
+
 // The same name for every spelling of the folder's path, short enough for a
-// socket's path.
+// socket's path. The socket lives in the user's runtime folder, which the
+// desktop empties when the user's session ends, so that one left by a
+// program that was killed does not stay; without one, in the folder for
+// temporary files.
 QString ServerName(const QString &folder)
 {
     const QFileInfo info(folder);
     const QString path = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
     const QByteArray digest = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-    return QStringLiteral("tambrelix-") + QString::fromLatin1(digest);
+    const QString name = QStringLiteral("tambrelix-") + QString::fromLatin1(digest);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime) || !QFileInfo(runtime).isDir())
+        return name;
+    const QString socket = QDir(runtime).filePath(name);
+    return QFile::encodeName(socket).size() <= kLongestSocketPath ? socket : name;
 }
 
 }

@@ -7,7 +7,8 @@
 // How a later start of the program reaches the one already running on the
 // same data folder: the running one listens on a local socket named after
 // the folder, and a later start asks it through that socket to bring its
-// windows forward. The socket lives in the system's folder for temporary
+// windows forward. The socket lives in the user's runtime folder
+// ($XDG_RUNTIME_DIR) or, without one, in the system's folder for temporary
 // files, never in the data folder, and only its user can reach it.
 class InstanceChannel : public QObject
 {

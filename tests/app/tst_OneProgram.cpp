@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Everything in a folder as it stands: each item's kind, size, time of last
@@ -104,6 +107,12 @@ private slots:
     {
         QProcess killed;
         QVERIFY(StartFirst(killed));
+        // The socket is in the user's runtime folder, which the session's
+        // end empties, not among the temporary files.
+        const QDir runtime(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+        QVERIFY(!runtime.path().isEmpty() && runtime.exists());
+        QCOMPARE(runtime.entryList({"tambrelix-*"}, QDir::System).size(), 1);
+        QCOMPARE(QDir::temp().entryList({"tambrelix-*"}, QDir::System), QStringList());
         const qint64 killedId = killed.processId();
         killed.kill();
         QVERIFY(killed.waitForFinished(60000));
@@ -121,6 +130,51 @@ private slots:
 
         next.terminate();
         QVERIFY(next.waitForFinished(60000));
+    }
+
+    // An empty lock file, as a crash or a full disk right after its making
+    // leaves it, names no program: the start goes ahead.
+    void anEmptyLockFileDoesNotStopAStart()
+    {
+        QVERIFY(QDir().mkpath(DataFolder()));
+        QFile lock(QDir(DataFolder()).filePath(".lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.close();
+
+        QProcess program;
+        QVERIFY(StartFirst(program));
+        program.terminate();
+        QVERIFY(program.waitForFinished(60000));
+    }
+
+    // Starts a few tenths of a second apart, as from a double click and an
+    // impatient user, end with one program: every later start hands over.
+    void startsAFewTenthsApartLeaveOneProgram()
+    {
+        constexpr int kStarts = 4;
+        QProcess starts[kStarts];
+        for (QProcess &start : starts) {
+            QVERIFY(StartBuiltProgram(start, home.path()));
+            QTest::qWait(300);
+        }
+        QVERIFY(QTest::qWaitFor([&] {
+            return std::count_if(std::begin(starts), std::end(starts),
+                                 [](const QProcess &start) { return start.state() == QProcess::NotRunning; })
+                   == kStarts - 1;
+        }, 60000));
+        QProcess *running = nullptr;
+        for (QProcess &start : starts) {
+            if (start.state() != QProcess::NotRunning) {
+                running = &start;
+                continue;
+            }
+            QCOMPARE(start.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(start.exitCode(), 0);
+        }
+        QVERIFY(running);
+        QVERIFY(Answers(*running));
+        running->terminate();
+        QVERIFY(running->waitForFinished(60000));
     }
 };
 

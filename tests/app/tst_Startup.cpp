@@ -26,6 +26,8 @@
 #include <future>
 #include <optional>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -41,18 +43,15 @@ QStringList Tree(const QString &folder)
     return items;
 }
 
-// A data folder's lock as a program of this machine left it when it ended
-// without releasing it.
-QByteArray StaleLockContent()
+// What a program that ended left in its data folder's lock file: only the
+// kernel's lock on the file tells whether a program holds it, never this.
+const QByteArray kLeftInLock = "4242\nleft by a program that ended\n";
+
+// The name of the user `id`, or the number when the user has none.
+QString UserName(uid_t id)
 {
-    QProcess ended;
-    ended.start("true");
-    if (!ended.waitForStarted())
-        qFatal("cannot start true");
-    const qint64 pid = ended.processId();
-    ended.waitForFinished();
-    return QByteArray::number(pid) + "\ntambrelix\n" + QSysInfo::machineHostName().toUtf8() + "\n"
-           + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n";
+    const passwd *user = ::getpwuid(id);
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(id);
 }
 
 // Runs what follows in its scope as another user than the superuser, where
@@ -61,6 +60,8 @@ class AsAnotherUser
 {
 public:
     static constexpr uid_t kUser = 65534;
+    // A third user, neither the superuser nor the one the start runs as.
+    static constexpr uid_t kThirdUser = 1000;
 
     AsAnotherUser() : switched_(::geteuid() == 0 && ::seteuid(kUser) == 0) {}
     ~AsAnotherUser()
@@ -169,19 +170,47 @@ private slots:
         QCOMPARE(Tree(fixture.DataFolder()), QStringList{".lock"});
     }
 
+    // A program that ends while a later start waits for its answer, as one
+    // that is quitting does, leaves the folder to that start, which goes
+    // ahead as a first start would.
+    void aHolderThatEndsDuringTheHandOverLeavesTheFolderToTheStart()
+    {
+        ShellFixture fixture;
+        QDir().mkpath(fixture.DataFolder());
+        QProcess holder;
+        holder.start("flock", {"--exclusive", "--no-fork", fixture.DataItem(".lock"), "sleep", "1.5"});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] {
+            DataFolderLock look(fixture.DataFolder());
+            return look.Take() == DataFolderLock::Result::HeldElsewhere;
+        }, 10000));
+        RecordingMessageBox boxes;
+        QVERIFY2(TheApp().Event_Open(), qPrintable(boxes.texts.join(" | ")));
+        QVERIFY(boxes.texts.isEmpty());
+        QCOMPARE(TheApp().QuitCode(), std::nullopt);
+        QVERIFY(TheApp().myDB2);
+        // It held the lock to its end.
+        QVERIFY(holder.waitForFinished());
+        QCOMPARE(holder.exitCode(), 0);
+    }
+
     // A lock left by a program that no longer runs is taken over where this
     // user can remove it. Where it cannot be removed, the user is told which
     // file holds the data folder and why, never that the program runs, and
-    // nothing in the folder changes. As the superuser, the start runs as
-    // another user; the other user's files need the superuser to be made.
+    // nothing in the folder changes, nothing made and removed on the way
+    // either. As the superuser, the start runs as another user; the other
+    // users' files need the superuser to be made.
     void aStaleLockIsTakenOverOrNamed_data()
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("reason"); // empty: the lock is taken over
-        QTest::newRow("read-only data folder") << "read-only" << "the data folder cannot be written to";
+        QTest::newRow("read-only lock in a read-only data folder")
+            << "read-only" << "the data folder cannot be written to";
         QTest::newRow("lock and folder of another user")
             << "others" << "it and the data folder belong to another user (root)";
         QTest::newRow("lock of another user in this user's folder") << "others' lock" << "";
+        QTest::newRow("lock of a third user in a shared sticky folder")
+            << "sticky" << "it belongs to another user (" + UserName(AsAnotherUser::kThirdUser) + ")";
     }
     void aStaleLockIsTakenOverOrNamed()
     {
@@ -194,18 +223,23 @@ private slots:
         const QString folder = fixture.DataFolder();
         const QString lock = fixture.DataItem(".lock");
         QVERIFY(QDir().mkpath(folder));
-        const QByteArray stale = StaleLockContent();
-        fixture.WriteFile(lock, stale);
+        fixture.WriteFile(lock, kLeftInLock);
         // The start's own user must reach the data folder.
         QVERIFY(QFile::setPermissions(QFileInfo(folder).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                                      | QFile::ReadGroup | QFile::ExeGroup
                                                                      | QFile::ReadOther | QFile::ExeOther));
-        if (superuser && situation != "others")
+        if (superuser && (situation == "others' lock" || situation == "read-only"))
             QCOMPARE(::chown(QFile::encodeName(folder).constData(), AsAnotherUser::kUser, -1), 0);
         if (superuser && situation == "read-only")
             QCOMPARE(::chown(QFile::encodeName(lock).constData(), AsAnotherUser::kUser, -1), 0);
+        if (situation == "sticky") {
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+            QCOMPARE(::chown(QFile::encodeName(lock).constData(), AsAnotherUser::kThirdUser, -1), 0);
+        }
+        std::optional<ReadOnlyPath> readOnlyLock;
         std::optional<ReadOnlyPath> readOnly;
         if (situation == "read-only") {
+            readOnlyLock.emplace(lock);
             readOnly.emplace(folder);
             if (!superuser && !readOnly->Holds())
                 QSKIP("the data folder cannot be made read-only here");
@@ -219,6 +253,7 @@ private slots:
             opened = TheApp().Event_Open();
         }
         readOnly.reset();
+        readOnlyLock.reset();
         if (reason.isEmpty()) {
             QVERIFY2(opened, qPrintable(boxes.texts.join(" | ")));
             QVERIFY(boxes.texts.isEmpty());
@@ -226,6 +261,8 @@ private slots:
             QFile held(lock);
             QVERIFY(held.open(QIODevice::ReadOnly));
             QCOMPARE(held.readLine().trimmed().toLongLong(), QCoreApplication::applicationPid());
+            if (superuser)
+                QCOMPARE(QFileInfo(lock).ownerId(), uint(AsAnotherUser::kUser));
             return;
         }
         QVERIFY(!opened);
@@ -237,7 +274,44 @@ private slots:
         QCOMPARE(Tree(folder), QStringList{".lock"});
         QFile kept(lock);
         QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), stale);
+        QCOMPARE(kept.readAll(), kLeftInLock);
+    }
+
+    // Another user's program that holds the data folder counts as running,
+    // though it cannot be reached and its lock file cannot be written.
+    void aLockHeldByAnotherUsersProgramIsNotTaken()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only the superuser can hold a lock as another user");
+        ShellFixture fixture;
+        const QString folder = fixture.DataFolder();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(QFileInfo(folder).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                                     | QFile::ReadGroup | QFile::ExeGroup
+                                                                     | QFile::ReadOther | QFile::ExeOther));
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), AsAnotherUser::kUser, -1), 0);
+        DataFolderLock held(folder);
+        QCOMPARE(held.Take(), DataFolderLock::Result::Taken);
+        const QByteArray content = [&] {
+            QFile file(fixture.DataItem(".lock"));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+
+        RecordingMessageBox boxes;
+        bool opened = false;
+        {
+            AsAnotherUser other;
+            QVERIFY(other.Holds());
+            opened = TheApp().Event_Open();
+        }
+        QVERIFY(!opened);
+        QCOMPARE(boxes.texts, QStringList{"Tambrelix is already running."});
+        QCOMPARE(TheApp().QuitCode(), 1);
+        QCOMPARE(Tree(folder), QStringList{".lock"});
+        QFile file(fixture.DataItem(".lock"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+        QCOMPARE(QFileInfo(file).ownerId(), 0u);
     }
 
     // A lock file this user cannot read names no program: the start says so
@@ -250,7 +324,7 @@ private slots:
         const QString folder = fixture.DataFolder();
         const QString lock = fixture.DataItem(".lock");
         QVERIFY(QDir().mkpath(folder));
-        fixture.WriteFile(lock, StaleLockContent());
+        fixture.WriteFile(lock, kLeftInLock);
         // The start keeps the superuser's group: only the owner may read.
         QVERIFY(QFile::setPermissions(lock, QFile::ReadOwner | QFile::WriteOwner));
         QVERIFY(QFile::setPermissions(QFileInfo(folder).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
