@@ -46,7 +46,8 @@ public:
     // The frame shown now, composed as the window draws it.
     QImage RenderedFrame() const;
     // The factor the movie's screen is shown at: 1, or less when the window
-    // would not fit the screen at full size.
+    // would not fit at full size the screen, or the room beside the window
+    // it keeps clear of.
     double Scale() const;
     // The window whose controls this one stays off where the screen has room
     // for it beside them; none by default.
