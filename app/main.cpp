@@ -25,6 +25,9 @@ int main(int argc, char *argv[])
     InstallScriptRunner(&runner);
 
     Startup(app);
+    // The preview and the other movies open beside the main window, where the
+    // screen has room, so that its controls stay in reach.
+    viewer.KeepClearOf(app.MainWindow());
     QTimer::singleShot(0, &app, [&app] { OpenApplication(app); });
     return App::exec();
 }

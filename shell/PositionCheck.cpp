@@ -13,3 +13,12 @@ bool IsValidEdge(const QString &text, qint64 minimum, qint64 maximum)
     const qint64 value = text.trimmed().toLongLong(&ok);
     return ok && value >= minimum && value <= maximum;
 }
+
+bool IsValidPosition(const QString &left, const QString &top, const QRect &available,
+                     const std::optional<QPoint> &defaultPlace)
+{
+    if (IsValidEdge(left, 0, available.width()) && IsValidEdge(top, LeastTopEdge, available.height()))
+        return true;
+    return defaultPlace && IsValidEdge(left, defaultPlace->x(), defaultPlace->x())
+           && IsValidEdge(top, defaultPlace->y(), defaultPlace->y());
+}

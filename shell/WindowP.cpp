@@ -157,12 +157,17 @@ void WindowP::CheckBoxA2_Open()
                            + QStringLiteral(" to make sure that all new settings will reflected"));
 }
 
+// The default place is always accepted: on a screen too small for the main
+// window at the least top edge, it lies outside the bounds, and the user
+// must still be able to leave with it.
 void WindowP::Timer1_Action()
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    const bool left = IsValidEdge(ExFieldA1->text(), 0, available.width());
-    const bool top = IsValidEdge(ExFieldA2->text(), 99, available.height());
-    OkayField0->setText(left && top ? QStringLiteral("1") : QStringLiteral("0"));
+    const QWidget *main = TheApp().MainWindow();
+    const std::optional<QPoint> defaultPlace =
+        main ? std::optional<QPoint>(DefaultMainWindowPosition(*main)) : std::nullopt;
+    const bool valid = IsValidPosition(ExFieldA1->text(), ExFieldA2->text(), available, defaultPlace);
+    OkayField0->setText(valid ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void WindowP::Timer2_Action()

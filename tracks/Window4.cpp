@@ -171,6 +171,13 @@ void Window4::Reload()
         List(*movie);
         return;
     }
+    Forget();
+    MsgBox(why + QStringLiteral(" Its tracks cannot be listed."));
+}
+
+// The buttons follow at once: nothing is left for them to act on.
+void Window4::Forget()
+{
     FItemA.clear();
     Listbox1->clear();
     for (QLineEdit *field : {TextField1, TextField2, TextField3})
@@ -178,7 +185,7 @@ void Window4::Reload()
     TextField1->setToolTip(QString());
     nTracks = 0;
     listedMovie = {};
-    MsgBox(why + QStringLiteral(" Its tracks cannot be listed."));
+    Timer1_Action();
 }
 
 void Window4::List(const EditableMovie &movie)

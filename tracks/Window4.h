@@ -61,9 +61,9 @@ public:
 
     // The movie at `path`, read for an edit of the track in a row: given only
     // while it still is the movie as listed, so that a row's number names the
-    // track the row showed. Otherwise the user is told why, ending with
-    // `notDone` when the movie has changed since it was listed, which is then
-    // listed anew.
+    // track the row showed. Otherwise the user is told why, with `notDone`:
+    // a movie changed since it was listed is listed anew, and one that can no
+    // longer be opened is forgotten.
     std::optional<EditableMovie> OpenAsListed(const QString &path, const QString &notDone);
 
     // The handlers, run by their controls; public so that a test can run a
@@ -87,6 +87,9 @@ private:
     void Event_Open();
 
     void Reload();
+    // Drops the listed movie, which can no longer be read: the list, the
+    // fields and the buttons show none.
+    void Forget();
     void List(const EditableMovie &movie);
 
     // The number of tracks of the movie last listed; bounds the layer reader.

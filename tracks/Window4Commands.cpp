@@ -52,7 +52,8 @@ std::optional<EditableMovie> Window4::OpenAsListed(const QString &path, const QS
 {
     EditableMovie movie;
     if (!movie.Open(path)) {
-        MsgBox(movie.ErrorString());
+        Forget();
+        MsgBox(movie.ErrorString() + QStringLiteral(" Its tracks cannot be listed, and %1.").arg(notDone));
         return std::nullopt;
     }
     if (ListedMovie(path, movie) == listedMovie)

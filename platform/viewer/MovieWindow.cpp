@@ -27,6 +27,27 @@ constexpr int kStepMilliseconds = 100;
 // window is sized with them before it is shown, while its own are unknown.
 QMargins knownFrameMargins;
 
+// The play button and the position slider need this much across.
+constexpr int kLeastWidth = 240;
+
+// Beside the window to keep clear, a picture smaller than this on its longer
+// side (unless it is that small in full) shows the watermark too small to
+// judge: the window then goes where it would go without that window.
+constexpr int kLeastPictureSide = 240;
+
+QPoint ClampedInto(QPoint at, QSize size, const QRect &area)
+{
+    return {std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())),
+            std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()))};
+}
+
+qint64 SquaredDistance(QPoint from, const QRect &to)
+{
+    const qint64 dx = from.x() < to.left() ? to.left() - from.x() : std::max(0, from.x() - to.right());
+    const qint64 dy = from.y() < to.top() ? to.top() - from.y() : std::max(0, from.y() - to.bottom());
+    return dx * dx + dy * dy;
+}
+
 }
 
 MovieWindow::MovieWindow(EditableMovie movie, QWidget *parent)
@@ -51,7 +72,7 @@ MovieWindow::MovieWindow(EditableMovie movie, QWidget *parent)
     layout->addWidget(view_, 0, Qt::AlignHCenter);
     layout->addLayout(controls);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(240);
+    setMinimumWidth(kLeastWidth);
 
     connect(playButton_, &QPushButton::clicked, this, [this] { IsPlaying() ? Pause() : Play(); });
     connect(slider_, &QSlider::valueChanged, this, [this](int milliseconds) { ShowTime(milliseconds / 1000.0); });
@@ -103,21 +124,27 @@ void MovieWindow::ShowFrame()
     const bool resized = shown != view_->size();
     view_->Invalidate(shown);
     if (resized)
-        KeepOnScreen();
+        Place();
 }
 
 double MovieWindow::Scale() const
 {
-    const QRect canvas = frame_.Canvas();
     const QScreen *shownOn = screen();
-    if (!shownOn || canvas.isEmpty())
+    if (!shownOn)
         return 1;
-    // The decorations and the controls below the picture stay on the screen too.
+    return ScaleIn(fitArea_.isEmpty() ? shownOn->availableGeometry().size() : fitArea_.size());
+}
+
+double MovieWindow::ScaleIn(QSize area) const
+{
+    const QRect canvas = frame_.Canvas();
+    if (canvas.isEmpty())
+        return 1;
+    // The decorations and the controls below the picture stay in the area too.
     const QMargins frame = FrameMargins();
     const int controlsHeight = layout()->sizeHint().height() - view_->height();
-    const QSize available = shownOn->availableGeometry().size();
-    const double across = double(available.width() - frame.left() - frame.right()) / canvas.width();
-    const double down = double(available.height() - frame.top() - frame.bottom() - controlsHeight) / canvas.height();
+    const double across = double(area.width() - frame.left() - frame.right()) / canvas.width();
+    const double down = double(area.height() - frame.top() - frame.bottom() - controlsHeight) / canvas.height();
     // Never below a pixel for the whole screen of the movie.
     const double least = 1.0 / std::max(canvas.width(), canvas.height());
     return std::clamp(std::min(across, down), least, 1.0);
@@ -131,26 +158,79 @@ QMargins MovieWindow::FrameMargins() const
     return knownFrameMargins;
 }
 
+void MovieWindow::KeepClearOf(QWidget *window)
+{
+    keepClear_ = window;
+}
+
 void MovieWindow::Refit()
 {
     fittedMargins_ = FrameMargins();
     ShowFrame();
-    KeepOnScreen();
+    Place();
 }
 
-void MovieWindow::KeepOnScreen()
+void MovieWindow::Resize()
+{
+    view_->Invalidate(ScaledSize(frame_.Canvas().size(), Scale()));
+    // The window takes the view's new size now, not once its layout gets to it.
+    layout()->activate();
+}
+
+// The window to keep clear is only looked at here, when this window is shown
+// or changes size: a window the user moves over it afterwards stays there.
+void MovieWindow::Place()
 {
     if (!isVisible() || !screen())
         return;
-    // The window takes the view's new size now, not once its layout gets to it.
-    layout()->activate();
     const QRect available = screen()->availableGeometry();
-    const QSize outer = size().grownBy(fittedMargins_);
+    fitArea_ = available;
+    Resize();
     const QPoint at = frameGeometry().topLeft();
-    const QPoint inside(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - outer.width())),
-                        std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height())));
+    const QRect clear = keepClear_ && keepClear_->isVisible() && !keepClear_->isMinimized()
+                            ? keepClear_->frameGeometry().intersected(available)
+                            : QRect();
+    const QSize outer = size().grownBy(fittedMargins_);
+    if (!clear.isEmpty() && QRect(ClampedInto(at, outer, available), outer).intersects(clear)) {
+        if (const std::optional<QRect> room = RoomBeside(available, clear)) {
+            fitArea_ = *room;
+            Resize();
+        }
+    }
+    const QPoint inside = ClampedInto(at, size().grownBy(fittedMargins_), fitArea_);
     if (inside != at)
         move(inside);
+}
+
+std::optional<QRect> MovieWindow::RoomBeside(const QRect &available, const QRect &clear) const
+{
+    const QRect beside[] = {
+        QRect(QPoint(clear.right() + 1, available.top()), available.bottomRight()),
+        QRect(QPoint(available.left(), clear.bottom() + 1), available.bottomRight()),
+        QRect(available.topLeft(), QPoint(clear.left() - 1, available.bottom())),
+        QRect(available.topLeft(), QPoint(available.right(), clear.top() - 1)),
+    };
+    const QSize canvas = frame_.Canvas().size();
+    const int leastSide = std::min(kLeastPictureSide, std::max(canvas.width(), canvas.height()));
+    const QMargins frame = FrameMargins();
+    const QPoint centre = frameGeometry().center();
+    std::optional<QRect> best;
+    double bestScale = 0;
+    for (const QRect &room : beside) {
+        if (room.width() - frame.left() - frame.right() < kLeastWidth || room.height() <= 0)
+            continue;
+        const double scale = ScaleIn(room.size());
+        const QSize picture = ScaledSize(canvas, scale);
+        if (std::max(picture.width(), picture.height()) < leastSide)
+            continue;
+        // The largest picture; of two alike, the room nearer the window.
+        if (!best || scale > bestScale
+            || (scale == bestScale && SquaredDistance(centre, room) < SquaredDistance(centre, *best))) {
+            best = room;
+            bestScale = scale;
+        }
+    }
+    return best;
 }
 
 void MovieWindow::showEvent(QShowEvent *event)
@@ -171,8 +251,13 @@ void MovieWindow::moveEvent(QMoveEvent *event)
 QImage MovieWindow::Compose()
 {
     if (picturePending_) {
+        const QRect before = frame_.Canvas();
         frame_.picture = pictures_->Picture(position_, nullptr);
         picturePending_ = false;
+        // The picture's own size is known only now: the window is placed
+        // again for it once this drawing is done.
+        if (frame_.Canvas() != before)
+            QMetaObject::invokeMethod(this, &MovieWindow::Place, Qt::QueuedConnection);
     }
     return frame_.Compose(frame_.Canvas(), Scale());
 }

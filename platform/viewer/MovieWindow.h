@@ -3,9 +3,11 @@
 #include "platform/movie/EditableMovie.h"
 #include "platform/render/MovieFrame.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class MovieView;
 class PictureDecoder;
@@ -17,8 +19,10 @@ class QTimer;
 // track's matrix and display size, with every text track drawn over it, a
 // play/pause button and a position slider. A movie larger than the screen is
 // shown scaled down, text tracks and all, so that the window fits the
-// screen's available area. It holds the movie's unsaved edits until the
-// viewer saves them.
+// screen's available area. Where the screen has room beside a window to keep
+// clear (the program's main window), the movie window goes there, shrunk to
+// that room if need be, rather than over it. It holds the movie's unsaved
+// edits until the viewer saves them.
 class MovieWindow : public QWidget
 {
     Q_OBJECT
@@ -42,8 +46,13 @@ public:
     // The frame shown now, composed as the window draws it.
     QImage RenderedFrame() const;
     // The factor the movie's screen is shown at: 1, or less when the window
-    // would not fit the screen at full size.
+    // would not fit at full size the screen, or the room beside the window
+    // it keeps clear of.
     double Scale() const;
+    // The window whose controls this one stays off where the screen has room
+    // for it beside them; none by default.
+    void KeepClearOf(QWidget *window);
+
     // The decoder of the movie's pictures, kept open while the window shows
     // that movie.
     const PictureDecoder &Pictures() const { return *pictures_; }
@@ -69,11 +78,20 @@ private:
     void Step();
     void ShowFrame();
     // Sizes the window anew for its screen and its decorations, as they are
-    // known now, and keeps it on that screen.
+    // known now, and places it on that screen.
     void Refit();
-    // Moves the window, decorations and all, inside its screen's available
-    // area where it reaches past it.
-    void KeepOnScreen();
+    // Sizes the window for the area it fits into and moves it, decorations and
+    // all, inside that area where it reaches past it. The area is the
+    // screen's available area, or the room beside the window to keep clear
+    // when the window would cover that one and the room is large enough.
+    void Place();
+    // The part of the available area beside `clear` where the picture is
+    // shown largest, when it is shown at a useful size there.
+    std::optional<QRect> RoomBeside(const QRect &available, const QRect &clear) const;
+    // The factor that fits the window into an area of this size.
+    double ScaleIn(QSize area) const;
+    // Sizes the picture for the area the window fits into now.
+    void Resize();
     // The room the window's decorations take around its content.
     QMargins FrameMargins() const;
     QImage Compose();
@@ -91,4 +109,7 @@ private:
     QTimer *playback_ = nullptr;
     // The decorations the window was last fitted with.
     QMargins fittedMargins_;
+    // The area the window was last fitted into; empty before it is shown.
+    QRect fitArea_;
+    QPointer<QWidget> keepClear_;
 };

@@ -193,8 +193,16 @@ QStringList Viewer::TakeFailures()
     return std::exchange(failures_, {});
 }
 
+void Viewer::KeepClearOf(QWidget *window)
+{
+    keepClear_ = window;
+    for (MovieWindow *open : windows_)
+        open->KeepClearOf(window);
+}
+
 void Viewer::AddWindow(MovieWindow *window)
 {
+    window->KeepClearOf(keepClear_);
     windows_.append(window);
     // A window the user closes is gone at once, so the count follows.
     connect(window, &MovieWindow::Closed, this, [this](MovieWindow *closed) {

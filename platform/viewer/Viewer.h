@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 
@@ -68,6 +70,10 @@ public:
     // The failures since the last call, oldest first; the list is emptied.
     QStringList TakeFailures();
 
+    // The window whose controls the movie windows stay off where the screen
+    // has room beside it.
+    void KeepClearOf(QWidget *window);
+
 private:
     void AddWindow(MovieWindow *window);
     void RemoveWindow(MovieWindow *window);
@@ -79,5 +85,6 @@ private:
     QList<MovieWindow *> windows_; // the front one last
     std::unique_ptr<EditableMovie> layerMovie_;
     QStringList failures_;
+    QPointer<QWidget> keepClear_;
     bool running_ = false;
 };

@@ -97,13 +97,23 @@ private slots:
                                           << QPoint(480, 360);
         QTest::newRow("area narrower than the window") << QRect(0, 0, 501, 400) << QPoint(0, 0)
                                                        << QPoint(-129, -90);
+        // A centred top edge above the least one that the position check
+        // accepts goes down to it, or as far as the window stays on screen.
+        QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 768) << QPoint(10, 30) << QPoint(132, 99);
+        QTest::newRow("1366 x 768") << QRect(0, 0, 1366, 768) << QPoint(10, 30) << QPoint(303, 99);
+        QTest::newRow("768 high, a panel at the top") << QRect(0, 30, 1024, 738) << QPoint(10, 30)
+                                                      << QPoint(132, 109);
+        QTest::newRow("768 high, a panel at the bottom") << QRect(0, 0, 1024, 740) << QPoint(10, 30)
+                                                         << QPoint(132, 84);
+        QTest::newRow("800 x 600") << QRect(0, 0, 800, 600) << QPoint(10, 30) << QPoint(20, 10);
     }
     void defaultPosition()
     {
         QFETCH(QRect, available);
         QFETCH(QPoint, current);
         QFETCH(QPoint, expected);
-        QCOMPARE(DefaultWindowPosition(available, QSize(760, 580), current), expected);
+        // The window with its menu bar and toolbar is 656 pixels high.
+        QCOMPARE(DefaultWindowPosition(available, QSize(760, 580), current, 656), expected);
     }
 
     void reader_data()

@@ -106,6 +106,46 @@ private slots:
         QCOMPARE(Named<QPushButton>("CloseButton1")->isEnabled(), okay == "1");
     }
 
+    // The default place, which a first start gives and "Default" fills in,
+    // lets the user leave on every screen: at the least top edge where the
+    // screen holds the main window there, else accepted as it is. A place
+    // typed beside it is checked as the fields say.
+    void closeIsEnabledAtTheDefaultPlace()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QList<std::pair<QRect, QPoint>> places{
+            {QRect(0, 0, 1024, 768), QPoint(132, 99)},
+            {QRect(0, 0, 1366, 768), QPoint(303, 99)},
+            {QRect(0, 0, 800, 600), QPoint(20, 10)},
+            {QRect(0, 0, 800, 800), QPoint(20, 110)},
+        };
+        const auto known = std::find_if(places.begin(), places.end(),
+                                        [&](const auto &place) { return place.first == available; });
+        if (known == places.end())
+            QSKIP(qPrintable(QString("no default place known for a screen of %1 x %2")
+                                 .arg(available.width())
+                                 .arg(available.height())));
+        const QPoint place = known->second;
+
+        WindowP &preferences = WindowP::Instance();
+        MoveContentTo(ShellFixture::MainWindow(), available.left() + 7, available.top() + 3);
+        preferences.ExFieldA1->clear();
+        preferences.ExFieldA2->clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!preferences.CloseButton1->isEnabled(), 2000);
+        preferences.PushButton1->click();
+        QCOMPARE(preferences.ExFieldA1->text(), QString::number(place.x()));
+        QCOMPARE(preferences.ExFieldA2->text(), QString::number(place.y()));
+        QTRY_VERIFY_WITH_TIMEOUT(preferences.CloseButton1->isEnabled(), 2000);
+
+        preferences.ExFieldA1->setText(QString::number(place.x() + 1));
+        preferences.Timer1_Action();
+        QCOMPARE(preferences.OkayField0->text(), place.y() >= 99 ? "1" : "0");
+        preferences.ExFieldA1->setText(QString::number(place.x()));
+        preferences.ExFieldA2->setText(QString::number(place.y() - 1));
+        preferences.Timer1_Action();
+        QCOMPARE(preferences.OkayField0->text(), place.y() - 1 >= 99 ? "1" : "0");
+    }
+
     void timersKeepCloseCurrentWhileHidden()
     {
         WindowP &preferences = WindowP::Instance();

@@ -219,6 +219,48 @@ private slots:
         QVERIFY(!f.Editor().Timer2->isActive());
     }
 
+    // The listed movie cut short by another program before Delete or Change:
+    // one message, the file as the other program left it, and the editor
+    // forgets the movie at once, so no button offers to act on its old rows.
+    void editOfAMovieThatCanNoLongerBeOpened_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Delete") << "Delete";
+        QTest::newRow("Change") << "Change";
+    }
+    void editOfAMovieThatCanNoLongerBeOpened()
+    {
+        QFETCH(QString, button);
+        PlayerFixture f("three_tracks.mov", 1);
+        f.Editor().Timer1_Action();
+        QVERIFY(f.Editor().DeleteButton1->isEnabled());
+        if (button == "Change")
+            f.Editor().ChangeButton1_Action();
+        const QByteArray whole = ReadAll(f.movie);
+        MovieFixtures::WriteAll(f.movie, whole.left(whole.size() / 2));
+        const QByteArray cut = ReadAll(f.movie);
+
+        f.question.answerYes = true;
+        if (button == "Delete")
+            f.Editor().DeleteButton1->click();
+        else
+            Window4b::Opened()->OkayButton1->click();
+
+        QCOMPARE(ReadAll(f.movie), cut);
+        QCOMPARE(f.boxes.texts.size(), 1);
+        const QString said = f.boxes.texts[0];
+        for (const QString &part : {QString("three_tracks.mov"), QString("Its tracks cannot be listed"),
+                                    QString(button == "Delete" ? "no track was deleted" : "no layer was changed")})
+            QVERIFY2(said.contains(part), qPrintable(said));
+        QTRY_VERIFY(!Window4b::Opened());
+        QCOMPARE(f.Rows(), QStringList());
+        QCOMPARE(f.Fields(), QStringList({"", "", ""}));
+        QCOMPARE(f.Editor().FItemA, QString());
+        QVERIFY(!f.Editor().DeleteButton1->isEnabled());
+        QVERIFY(!f.Editor().ChangeButton1->isEnabled());
+        QVERIFY(!f.Editor().Timer2->isActive());
+    }
+
     // Deleting a track that another refers to removes the reference too: the
     // video no longer names the chapters' text track, and other readers read
     // the movie without a warning.
