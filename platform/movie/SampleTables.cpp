@@ -84,9 +84,9 @@ uint16_t FieldU16(std::span<const uint8_t> fields, size_t at)
     return ByteReader(fields.subspan(at, 2)).U16();
 }
 
-// Formats named by a two-character code and a wave format number ("ms"
-// and the number, as Windows writes sound into these files): readers
-// decode them as the wave format says.
+// Formats named by a two-character code ("ms" or "TS") and a wave format
+// number, as writers of wave sound name it in these files: readers decode
+// them as the wave format says. 0 for any other name.
 uint16_t WaveFormatNumber(uint32_t format)
 {
     const uint32_t prefix = format >> 16;
