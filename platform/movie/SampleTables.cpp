@@ -84,25 +84,61 @@ uint16_t FieldU16(std::span<const uint8_t> fields, size_t at)
     return ByteReader(fields.subspan(at, 2)).U16();
 }
 
-// The bits of one sample of one channel of the uncompressed formats, as
-// readers decode them; 0 for any other format.
-uint32_t UncompressedBits(uint32_t format, uint32_t sampleSize)
+// Formats named by a two-character code ("ms" or "TS") and a wave format
+// number, as writers of wave sound name it in these files: readers decode
+// them as the wave format says. 0 for any other name.
+uint16_t WaveFormatNumber(uint32_t format)
 {
-    if (format == FourCC("twos") || format == FourCC("sowt"))
-        return sampleSize == 8 || sampleSize == 24 || sampleSize == 32 ? sampleSize : 16;
+    const uint32_t prefix = format >> 16;
+    return prefix == (uint32_t('m') << 8 | 's') || prefix == (uint32_t('T') << 8 | 'S') ? uint16_t(format) : 0;
+}
+
+// The bytes one sample of one channel of uncompressed sound takes, as
+// readers decode its format: most names fix them; some take 8, 24 or 32
+// bits from the description's sample size and are 16-bit otherwise; the
+// linear PCM of version 2 descriptions says them with its flags (float,
+// signed) and bits. 0 for any other format, or bits no reader decodes.
+uint32_t UncompressedBytes(uint32_t format, uint32_t bits, bool version2, uint32_t lpcmFlags)
+{
+    // 16-bit, or 8, 24 or 32 as the sample size says.
+    const auto sixteenOr = [&] { return bits == 8 || bits == 24 || bits == 32 ? bits / 8 : 2; };
+    if (format == FourCC("lpcm") && version2) {
+        constexpr uint32_t Float = 0x1;
+        constexpr uint32_t Signed = 0x4;
+        if (bits == 0 || bits > 64)
+            return 0;
+        if (lpcmFlags & Float)
+            return bits == 32 || bits == 64 ? bits / 8 : 0;
+        const uint32_t bytes = (bits + 7) / 8;
+        return bytes <= 4 || (bytes == 8 && (lpcmFlags & Signed)) ? bytes : 0;
+    }
+    if (format == FourCC("twos") || format == FourCC("sowt") || format == FourCC("lpcm") || format == FourCC("ipcm"))
+        return sixteenOr();
     if (format == FourCC("raw ") || format == FourCC("NONE"))
-        return sampleSize == 16 ? 16 : 8;
+        return bits == 16 ? 2 : 1;
+    // Descriptions without a format name: 8-bit or 16-bit.
+    if (format == 0)
+        return bits == 8 || bits == 16 ? bits / 8 : 0;
     if (format == FourCC("ulaw") || format == FourCC("alaw"))
-        return 8;
+        return 1;
     if (format == FourCC("in24"))
-        return 24;
+        return 3;
     if (format == FourCC("in32") || format == FourCC("fl32"))
-        return 32;
+        return 4;
     if (format == FourCC("fl64"))
-        return 64;
-    if (format == FourCC("lpcm"))
-        return sampleSize;
-    return 0;
+        return 8;
+    switch (WaveFormatNumber(format)) {
+    case 0x0001: // PCM
+        return sixteenOr();
+    case 0x0003: // float
+        return 4;
+    case 0x0006: // A-law
+    case 0x0007: // mu-law
+    case 0x6c75:
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 // The formats whose frames readers know by name: IMA 4:1, MACE 3:1 and
@@ -112,14 +148,24 @@ bool IsCompressedSoundFormat(uint32_t format)
     return format == FourCC("ima4") || format == FourCC("MAC3") || format == FourCC("MAC6") || format == FourCC("agsm");
 }
 
+// Whether readers take a track whose handlers name no kind to be sound
+// from this format alone: a description without a format name does not
+// make it sound, whatever its sample size.
+bool IsSoundFormat(uint32_t format)
+{
+    return format != 0 && (IsCompressedSoundFormat(format) || UncompressedBytes(format, 16, false, 0) != 0);
+}
+
 }
 
 // The fields after a sound description's 16-byte entry header: version,
 // revision, vendor, channels, sample size in bits, compression ID, packet
 // size, sample rate (20 bytes); version 1 adds samples per packet, bytes per
 // packet, bytes per frame and bytes per sample; version 2 puts in their
-// place its own: channels (at 32), bits per channel (at 40), bytes per
-// packet (at 48) and frames per packet (at 52).
+// place its own: channels (at 32), bits per channel (at 40), the flags of
+// linear PCM (at 44), bytes per packet (at 48) and frames per packet (at
+// 52). Uncompressed sound is as many bytes a sample as its format and
+// channels give, whatever its compression ID says.
 SoundChunkSizes::Frame SoundChunkSizes::FrameOf(uint32_t format, std::span<const uint8_t> fields)
 {
     if (fields.size() < 20)
@@ -130,12 +176,14 @@ SoundChunkSizes::Frame SoundChunkSizes::FrameOf(uint32_t format, std::span<const
     const int16_t compression = int16_t(FieldU16(fields, 12));
     uint32_t samples = 0;
     uint32_t bytes = 0;
+    uint32_t lpcmFlags = 0;
     if (version == 1 && fields.size() >= 36) {
         samples = FieldU32(fields, 20);
         bytes = FieldU32(fields, 28);
     } else if (version == 2 && fields.size() >= 56) {
         channels = FieldU32(fields, 32);
         bits = FieldU32(fields, 40);
+        lpcmFlags = FieldU32(fields, 44);
         bytes = FieldU32(fields, 48);
         samples = FieldU32(fields, 52);
     }
@@ -156,8 +204,8 @@ SoundChunkSizes::Frame SoundChunkSizes::FrameOf(uint32_t format, std::span<const
     }
     if (samples > 1 && bytes > 0)
         return {samples, bytes};
-    if (const uint32_t uncompressed = UncompressedBits(format, bits))
-        return {1, channelBytes(uncompressed / 8)};
+    if (const uint32_t uncompressed = UncompressedBytes(format, bits, version == 2 && fields.size() >= 56, lpcmFlags))
+        return {1, channelBytes(uncompressed)};
     if (compression == 0)
         return {1, uint32_t(std::min<uint64_t>(uint64_t(bits) * channels / 8, UINT32_MAX))};
     return {};
@@ -184,7 +232,7 @@ SoundChunkSizes::SoundChunkSizes(const Box &stbl)
             frames_.push_back({});
             break;
         }
-        soundFormat_ = soundFormat_ || UncompressedBits(format, 16) != 0 || IsCompressedSoundFormat(format);
+        soundFormat_ = soundFormat_ || IsSoundFormat(format);
         Frame frame = FrameOf(format, payload.subspan(start + 16, size - 16));
         frame.bytes = std::max(frame.bytes, 1u);
         frames_.push_back(frame);

@@ -172,7 +172,9 @@ void WalkChunks(const Box &stsc, const ChunkOffsets &offsets, uint64_t sampleCou
 // sample a size of 1, which counts samples, not bytes: readers take a
 // chunk's bytes from the track's sound descriptions instead, in frames of
 // so many samples and so many bytes, and so does this. Compressed frames
-// (IMA 4:1, MACE, GSM) hold fewer bytes than samples.
+// (IMA 4:1, MACE, GSM) hold fewer bytes than samples; uncompressed sound,
+// whatever name its format has ('twos', 'lpcm', "ms" with the wave number
+// of PCM, ...), is a frame of one sample on every channel.
 class SoundChunkSizes
 {
 public:

@@ -695,9 +695,10 @@ private slots:
             fields.insert(fields.end(), more.begin(), more.end());
             return fields;
         };
-        const auto v2 = [](uint32_t channels, uint32_t bits, uint32_t bytesPerPacket, uint32_t framesPerPacket) {
+        const auto v2 = [](uint32_t channels, uint32_t bits, uint32_t bytesPerPacket, uint32_t framesPerPacket,
+                           uint32_t flags = 0) {
             return Raw({2u << 16, 0, 3u << 16 | 16, 0xfffe0000, 1u << 16, 72, 0x40e58880, 0, channels, 0x7f000000,
-                        bits, 0, bytesPerPacket, framesPerPacket});
+                        bits, flags, bytesPerPacket, framesPerPacket});
         };
         QTest::newRow("twos, 16-bit stereo") << FourCC("twos") << v0(2, 16, 0) << uint64_t(4000);
         QTest::newRow("sowt, 24-bit mono") << FourCC("sowt") << v0(1, 24, 0) << uint64_t(3000);
@@ -717,6 +718,39 @@ private slots:
         QTest::newRow("version 2 frames") << FourCC("abcd") << v2(2, 16, 400, 100) << uint64_t(10 * 400);
         QTest::newRow("version 2 lpcm, 24-bit, 6 channels") << FourCC("lpcm") << v2(6, 24, 18, 1) << uint64_t(18000);
         QTest::newRow("a description cut short") << FourCC("twos") << Raw({0, 0}) << uint64_t(1000);
+        // Uncompressed sound of every name readers decode, whatever its
+        // compression ID says (-2 in each of these): 'ms' or 'TS' with a
+        // wave format number, linear PCM by its bits, and descriptions
+        // without a format name.
+        const uint32_t wavePcm = FourCC("ms\0\0") | 0x0001;
+        QTest::newRow("wave PCM, 16-bit stereo") << wavePcm << v0(2, 16, -2) << uint64_t(4000);
+        QTest::newRow("wave PCM, 8-bit, three channels") << wavePcm << v0(3, 8, -2) << uint64_t(3000);
+        QTest::newRow("wave PCM, 12 bits taken as 16") << wavePcm << v0(1, 12, -2) << uint64_t(2000);
+        QTest::newRow("wave PCM under TS, 24-bit stereo") << (FourCC("TS\0\0") | 0x0001) << v0(2, 24, -2)
+                                                          << uint64_t(6000);
+        QTest::newRow("wave PCM, version 1, a sample a packet") << wavePcm << v1(1, 4) << uint64_t(4000);
+        QTest::newRow("wave float, mono") << (FourCC("ms\0\0") | 0x0003) << v0(1, 16, -2) << uint64_t(4000);
+        QTest::newRow("wave mu-law, stereo") << (FourCC("ms\0\0") | 0x0007) << v0(2, 16, -2) << uint64_t(2000);
+        QTest::newRow("wave ADPCM, unknown frames") << (FourCC("ms\0\0") | 0x0002) << v0(2, 16, -2) << uint64_t(1000);
+        QTest::newRow("lpcm, 12 bits taken as 16") << FourCC("lpcm") << v0(2, 12, -2) << uint64_t(4000);
+        QTest::newRow("ipcm, 32-bit mono") << FourCC("ipcm") << v0(1, 32, -2) << uint64_t(4000);
+        QTest::newRow("twos, 8-bit stereo") << FourCC("twos") << v0(2, 8, -2) << uint64_t(2000);
+        QTest::newRow("in24, whatever its sample size") << FourCC("in24") << v0(2, 16, -2) << uint64_t(6000);
+        QTest::newRow("fl32, mono") << FourCC("fl32") << v0(1, 16, -2) << uint64_t(4000);
+        QTest::newRow("fl64, stereo") << FourCC("fl64") << v0(2, 32, -2) << uint64_t(16000);
+        QTest::newRow("NONE, 16-bit stereo") << FourCC("NONE") << v0(2, 16, -2) << uint64_t(4000);
+        QTest::newRow("no format name, 16-bit stereo") << uint32_t(0) << v0(2, 16, -2) << uint64_t(4000);
+        QTest::newRow("no format name, 24-bit: unknown") << uint32_t(0) << v0(2, 24, -2) << uint64_t(1000);
+        QTest::newRow("version 2 lpcm, signed 12-bit in 2 bytes, 3 channels")
+            << FourCC("lpcm") << v2(3, 12, 6, 1, 0x4) << uint64_t(6000);
+        QTest::newRow("version 2 lpcm, float 64-bit stereo") << FourCC("lpcm") << v2(2, 64, 16, 1, 0x1)
+                                                              << uint64_t(16000);
+        QTest::newRow("version 2 lpcm, float 24-bit: unknown") << FourCC("lpcm") << v2(2, 24, 6, 1, 0x1)
+                                                                << uint64_t(1000);
+        QTest::newRow("version 2 lpcm, unsigned 64-bit: unknown") << FourCC("lpcm") << v2(1, 64, 8, 1, 0x2)
+                                                                   << uint64_t(1000);
+        QTest::newRow("version 2 lpcm, signed 64-bit mono") << FourCC("lpcm") << v2(1, 64, 8, 1, 0x6)
+                                                             << uint64_t(8000);
     }
 
     void oldStyleSoundChunksSpanTheirDescriptionsFrames()
@@ -758,6 +792,17 @@ private slots:
                                          << uint64_t(1000);
         QTest::newRow("a handler of no kind, another format")
             << FourCC("abcd") << std::vector<uint32_t>{FourCC("sou.")} << true << uint64_t(1000);
+        // Uncompressed: 16-bit mono, 2 bytes a sample.
+        const uint32_t wavePcm = FourCC("ms\0\0") | 0x0001;
+        QTest::newRow("no handler, wave PCM") << wavePcm << std::vector<uint32_t>{} << true << uint64_t(2000);
+        QTest::newRow("no handler, version 0 lpcm") << FourCC("lpcm") << std::vector<uint32_t>{} << true
+                                                    << uint64_t(2000);
+        QTest::newRow("video, wave PCM") << wavePcm << std::vector<uint32_t>{FourCC("vide")} << true << uint64_t(1000);
+        // Readers take a description without a format name as sound only
+        // under a sound handler.
+        QTest::newRow("no handler, no format name") << uint32_t(0) << std::vector<uint32_t>{} << true << uint64_t(1000);
+        QTest::newRow("sound, no format name") << uint32_t(0) << std::vector<uint32_t>{FourCC("soun")} << true
+                                               << uint64_t(2000);
     }
 
     void soundIsMeasuredAsReadersTakeIt()

@@ -1,6 +1,9 @@
 #include "MovieFixtures.h"
 
+#include "platform/movie/Box.h"
 #include "platform/movie/EditableMovie.h"
+#include "platform/movie/FourCC.h"
+#include "platform/movie/HeaderBoxes.h"
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/SaveAppends.h"
 #include "platform/movie/TopLevelLayout.h"
@@ -41,6 +44,75 @@ bool Stamp(EditableMovie &movie, const QString &path, const QString &text)
 {
     return movie.Open(path) && movie.AddTextTrack(text, DefaultTextTrackProperties(movie.PictureSize()))
         && movie.Save();
+}
+
+// A sound description's fields after its 16-byte entry header, in version
+// 0, 1 (a sample a packet) or 2 (with the flags of linear PCM), at 8 kHz.
+Bytes SoundDescriptionFields(int version, uint32_t channels, uint32_t bits, int16_t compression, uint32_t lpcmFlags,
+                             uint32_t frameBytes)
+{
+    Bytes fields;
+    ByteWriter writer(fields);
+    writer.U16(uint16_t(version));
+    writer.Zeros(6); // revision, vendor
+    writer.U16(version == 2 ? 3 : uint16_t(channels));
+    writer.U16(version == 2 ? 16 : uint16_t(bits));
+    writer.S16(compression);
+    writer.U16(0);
+    writer.U32(8000u << 16);
+    if (version == 1) {
+        for (const uint32_t value : {1u, frameBytes / channels, frameBytes, frameBytes / channels})
+            writer.U32(value);
+    } else if (version == 2) {
+        writer.U32(72);
+        writer.U64(0x40bf400000000000); // 8000.0
+        for (const uint32_t value : {channels, 0x7f000000u, bits, lpcmFlags, frameBytes, 1u})
+            writer.U32(value);
+    }
+    return fields;
+}
+
+// The movie of the seed "pcm-in-a-wave-format-cut-short.bin" made anew: a
+// header first, then one sound track of 1,400 samples in two chunks of 800
+// and 600, laid out the old way (1 in the size table for every sample, and
+// every sample one unit long), under the sound description `fields` of
+// `format`, `frameBytes` a sample, and the media handler `handler`. The
+// last `missing` samples are cut off the end of the file and its media box.
+QByteArray OldStyleSoundMovie(uint32_t format, const Bytes &fields, uint32_t frameBytes, uint32_t handler, int missing)
+{
+    const QByteArray seed = ReadAll(QStringLiteral(FUZZ_SEEDS "/pcm-in-a-wave-format-cut-short.bin"));
+    SpanMovieSource source(std::span(reinterpret_cast<const uint8_t *>(seed.constData()), size_t(seed.size())));
+    Box moov = ReadMovieDocument(source).Moov();
+    const QByteArray ftyp = seed.left(qFromBigEndian<quint32>(seed.constData()));
+    Box &mdia = *moov.Find({FourCC("trak"), FourCC("mdia")});
+    *mdia.Child(FourCC("hdlr")) = NewHandler(FourCC("mhlr"), handler, "");
+    Box &stbl = *mdia.Find({FourCC("minf"), FourCC("stbl")});
+    Bytes stsd;
+    ByteWriter writer(stsd);
+    for (const uint32_t value : {0u, 1u, uint32_t(16 + fields.size()), format, 0u, 1u})
+        writer.U32(value);
+    writer.Append(fields);
+    *stbl.Child(FourCC("stsd")) = Box::Leaf(FourCC("stsd"), stsd);
+    const uint64_t media = ftyp.size() + BoxSize(moov) + 8;
+    *stbl.Child(FourCC("stco")) = NewChunkOffsets({media, media + 800 * frameBytes});
+
+    Bytes file(ftyp.begin(), ftyp.end());
+    AppendBox(file, moov);
+    const uint32_t bytes = (1400 - missing) * frameBytes;
+    ByteWriter(file).U32(8 + bytes);
+    ByteWriter(file).U32(FourCC("mdat"));
+    for (uint32_t at = 0; at < bytes; ++at)
+        file.push_back(uint8_t(at * 7 % 251));
+    return QByteArray(reinterpret_cast<const char *>(file.data()), qsizetype(file.size()));
+}
+
+// The bytes of packets as Packets() lists them, added up.
+qint64 PacketBytes(const QStringList &packets)
+{
+    qint64 bytes = 0;
+    for (const QString &packet : packets)
+        bytes += packet.section(',', 4, 4).toLongLong();
+    return bytes;
 }
 
 // The offset of the first top-level box of the type, or -1.
@@ -398,6 +470,9 @@ private slots:
         // A handler that names no kind: readers take the track to be sound
         // from its description's format.
         QTest::newRow("sound named by its format, no size table") << "sound-named-by-its-format-cut-short.bin";
+        // 16-bit stereo PCM named by its wave format number, under a
+        // compression ID of -2, cut short inside its last chunk.
+        QTest::newRow("PCM in a wave format, sizes of 1") << "pcm-in-a-wave-format-cut-short.bin";
     }
 
     void mediaPastTheEndIsRefusedAndKept()
@@ -412,6 +487,77 @@ private slots:
                  qPrintable(movie.ErrorString()));
         QVERIFY(!movie.Save());
         QCOMPARE(ReadAll(path), original);
+    }
+
+    // Uncompressed sound laid out the old way, under every format name
+    // readers decode as such, with a sound handler and with a handler that
+    // names no kind: readers take as many bytes a sample as its format and
+    // channels give. Whole, a stamp keeps every packet; cut short inside its
+    // last chunk, it is refused and left byte for byte.
+    void oldStyleUncompressedSoundIsMeasuredByItsFormat_data()
+    {
+        QTest::addColumn<uint32_t>("format");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<uint32_t>("channels");
+        QTest::addColumn<uint32_t>("bits");
+        QTest::addColumn<uint32_t>("lpcmFlags");
+        QTest::addColumn<uint32_t>("frameBytes");
+        QTest::addColumn<uint32_t>("handler");
+        const auto add = [](const char *name, uint32_t format, int version, uint32_t channels, uint32_t bits,
+                            uint32_t lpcmFlags, uint32_t frameBytes) {
+            for (const uint32_t handler : {FourCC("soun"), FourCC("sou.")})
+                // A description without a format name is sound only under
+                // a sound handler.
+                if (format != 0 || handler == FourCC("soun"))
+                    QTest::addRow("%s, %s", name, handler == FourCC("soun") ? "sound" : "a handler of no kind")
+                        << format << version << channels << bits << lpcmFlags << frameBytes << handler;
+        };
+        add("wave PCM", FourCC("ms\0\0") | 0x0001, 0, 2, 16, 0, 4);
+        add("wave PCM under TS, 8-bit", FourCC("TS\0\0") | 0x0001, 0, 3, 8, 0, 3);
+        add("lpcm", FourCC("lpcm"), 0, 1, 24, 0, 3);
+        add("lpcm, 12 bits taken as 16", FourCC("lpcm"), 0, 2, 12, 0, 4);
+        add("ipcm", FourCC("ipcm"), 0, 2, 24, 0, 6);
+        add("lpcm, version 2, signed 24-bit", FourCC("lpcm"), 2, 3, 24, 0x6, 9);
+        add("lpcm, version 2, float 64-bit", FourCC("lpcm"), 2, 1, 64, 0x3, 8);
+        add("in24", FourCC("in24"), 0, 2, 16, 0, 6);
+        add("in32, version 1", FourCC("in32"), 1, 1, 32, 0, 4);
+        add("fl32", FourCC("fl32"), 0, 1, 32, 0, 4);
+        add("fl64", FourCC("fl64"), 0, 2, 64, 0, 16);
+        add("raw", FourCC("raw "), 0, 2, 8, 0, 2);
+        add("NONE, 16-bit", FourCC("NONE"), 0, 1, 16, 0, 2);
+        add("twos, 32-bit", FourCC("twos"), 0, 1, 32, 0, 4);
+        add("sowt", FourCC("sowt"), 0, 2, 16, 0, 4);
+        add("no format name, 16-bit", 0, 0, 2, 16, 0, 4);
+    }
+
+    void oldStyleUncompressedSoundIsMeasuredByItsFormat()
+    {
+        QFETCH(uint32_t, format);
+        QFETCH(int, version);
+        QFETCH(uint32_t, channels);
+        QFETCH(uint32_t, bits);
+        QFETCH(uint32_t, lpcmFlags);
+        QFETCH(uint32_t, frameBytes);
+        QFETCH(uint32_t, handler);
+        const Bytes fields = SoundDescriptionFields(version, channels, bits, -2, lpcmFlags, frameBytes);
+
+        const QString whole = dir.filePath("whole.mov");
+        WriteAll(whole, OldStyleSoundMovie(format, fields, frameBytes, handler, 0));
+        const QStringList packets = Packets(whole, 1);
+        QCOMPARE(PacketBytes(packets), qint64(1400 * frameBytes));
+        EditableMovie movie;
+        QVERIFY2(Stamp(movie, whole, "stamp"), qPrintable(movie.ErrorString()));
+        QCOMPARE(Packets(whole, 1), packets);
+
+        // 300 samples short: readers' last packet is cut.
+        const QString cut = dir.filePath("cut.mov");
+        const QByteArray bytes = OldStyleSoundMovie(format, fields, frameBytes, handler, 300);
+        WriteAll(cut, bytes);
+        QCOMPARE(PacketBytes(Packets(cut, 1)), qint64(1100 * frameBytes));
+        EditableMovie cutMovie;
+        QVERIFY(!Stamp(cutMovie, cut, "stamp"));
+        QVERIFY2(cutMovie.ErrorString().contains("past the end of the file"), qPrintable(cutMovie.ErrorString()));
+        QCOMPARE(ReadAll(cut), bytes);
     }
 
     // Sound compressed in frames of fewer bytes than samples (IMA 4:1 here:
