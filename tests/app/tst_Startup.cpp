@@ -8,6 +8,7 @@
 #include "platform/desktop/DataFolderLock.h"
 #include "platform/desktop/InstanceChannel.h"
 #include "platform/scripts/ScriptNumbers.h"
+#include "presets/PresetTable.h"
 #include "shell/MenuBar1.h"
 #include "shell/Toolbar1.h"
 #include "shell/WindowP.h"
@@ -21,7 +22,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
 
 #include <future>
 #include <optional>
@@ -53,6 +57,47 @@ QByteArray StaleLockContent()
     ended.waitForFinished();
     return QByteArray::number(pid) + "\ntambrelix\n" + QSysInfo::machineHostName().toUtf8() + "\n"
            + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n";
+}
+
+// A start with its data folder under `dataHome`.
+QProcessEnvironment StartEnvironment(const QString &dataHome)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", dataHome);
+    environment.remove("TAMBRELIX_DB_KEY");
+    return environment;
+}
+
+// Run with this argument, the test program starts as the program does on the
+// data folder that XDG_DATA_HOME gives, with message boxes and scripts
+// recorded, and prints what it reached.
+const char *const kStartAndReport = "--start-and-report";
+
+int StartAndReport(App &app)
+{
+    RecordingMessageBox boxes;
+    RecordingScriptRunner runner;
+    runner.Answer(ScriptNumber::OSVersion, "6.1.0");
+    SetResourcesFolder(qEnvironmentVariable("TAMBRELIX_RESOURCES"));
+    QTextStream out(stdout);
+    if (app.ClaimDataFolder() != App::DataFolderClaim::Claimed)
+        boxes.texts.append("the data folder was not claimed");
+    Startup(app);
+    OpenApplication(app);
+    Window1 &main = Window1::Instance();
+    out << "boxes: " << boxes.texts.join(" | ") << "\n";
+    out << "main window: " << main.windowTitle()
+        << (main.findChild<QObject *>("PresetList") ? ", presets attached" : ", no presets") << "\n";
+    if (app.myDB2) {
+        PresetTable table(*app.myDB2);
+        const auto before = table.ListRows();
+        table.InsertNew("made", "after", QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)), 13);
+        const auto after = table.ListRows();
+        out << "presets: " << (before ? before->rows.size() : -1) << ", then " << (after ? after->rows.size() : -1)
+            << "\n";
+    }
+    out << "items: " << Tree(app.dFdr).join(' ') << "\n";
+    return 0;
 }
 
 // Runs what follows in its scope as another user than the superuser, where
@@ -130,16 +175,157 @@ private slots:
         QCOMPARE(db->SQLSelect("select count(*) from Wmark")->rows.first().first(), "0");
     }
 
-    void existingDataFolderIsLeftAsItIs()
+    // What a first start killed at some moment leaves, and older builds'
+    // leftovers: the next start makes what is missing, keeps what is there,
+    // and has a preset table in which presets can be made.
+    void aHalfMadeDataFolderIsCompleted_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<int>("presets");
+        QTest::newRow("data folder only") << "folder" << 0;
+        QTest::newRow("the killed start's lock") << "lock" << 0;
+        QTest::newRow("settings file and Text") << "settings and Text" << 0;
+        QTest::newRow("database being made") << "temporary database" << 0;
+        QTest::newRow("empty database of an older build") << "empty database" << 0;
+        QTest::newRow("database without its table") << "no table" << 0;
+        QTest::newRow("database with presets, nothing else") << "presets" << 2;
+    }
+    void aHalfMadeDataFolderIsCompleted()
+    {
+        QFETCH(QString, left);
+        QFETCH(int, presets);
+        ShellFixture fixture;
+        QVERIFY(QDir().mkpath(fixture.DataFolder()));
+        const QString database = fixture.DataItem("Tambrelix");
+        if (left == "lock") {
+            fixture.WriteFile(fixture.DataItem(".lock"), StaleLockContent());
+        } else if (left == "settings and Text") {
+            fixture.WriteFile(fixture.DataItem("Preferences.txt"), "");
+            QVERIFY(QDir(fixture.DataFolder()).mkdir("Text"));
+        } else if (left == "temporary database") {
+            fixture.WriteFile(Database::TemporaryFileFor(database), QByteArray(3000, 'h'));
+            fixture.WriteFile(Database::TemporaryFileFor(database) + "-journal", QByteArray(512, 'j'));
+        } else if (left == "empty database") {
+            fixture.WriteFile(database, "");
+        } else if (left == "no table") {
+            Database made;
+            made.SetEncryptionKey(PresetDatabaseKey());
+            made.SetDatabaseFile(database);
+            QVERIFY(made.CreateDatabaseFile());
+        } else if (left == "presets") {
+            QVERIFY(TheApp().Event_Open());
+            PresetTable table(*TheApp().myDB2);
+            const QDateTime moment(QDate(2026, 3, 4), QTime(5, 6, 7));
+            QVERIFY(table.InsertNew("first", "one", moment, 11));
+            QVERIFY(table.InsertNew("second", "two", moment.addSecs(1), 12));
+            ShellFixture::ResetApp();
+            QVERIFY(QFile::remove(fixture.DataItem("Preferences.txt")));
+            for (const char *item : {"Text", "Preview"})
+                QVERIFY(QDir(fixture.DataItem(item)).removeRecursively());
+        }
+
+        RecordingMessageBox boxes;
+        QVERIFY(TheApp().Event_Open());
+        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(Tree(fixture.DataFolder()),
+                 QStringList({".lock", "Preferences.txt", "Preview", "Tambrelix", "Text"}));
+        QVERIFY(QFileInfo(fixture.DataItem("Text")).isDir() && QFileInfo(fixture.DataItem("Preview")).isDir());
+        // The settings file made empty is read: the Preferences window is set up.
+        QCOMPARE(QFileInfo(fixture.DataItem("Preferences.txt")).size(), 0);
+        QVERIFY(ShellFixture::PreferencesWindow());
+
+        PresetTable table(*TheApp().myDB2);
+        QCOMPARE(TheApp().myDB2->SQLSelect("pragma table_info(Wmark)")->rows.size(), 43);
+        QCOMPARE(table.ListRows()->rows.size(), presets);
+        QVERIFY(table.InsertNew("made", "after", QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)), 13));
+        TheApp().myDB2.reset();
+        const auto reopened = ShellFixture::OpenWithKey(database);
+        QVERIFY(reopened);
+        QCOMPARE(PresetTable(*reopened).ListRows()->rows.size(), presets + 1);
+    }
+
+    // A database without its table that cannot be written: the engine's
+    // error, and the program quits without reading the settings.
+    void aTableThatCannotBeMadeIsReported()
     {
         ShellFixture fixture;
-        QDir().mkpath(fixture.DataFolder());
-        QVERIFY(TheApp().Event_Open());
-        QCOMPARE(Tree(fixture.DataFolder()), QStringList({".lock", "Tambrelix"}));
-        QCOMPARE(TheApp().dFdr10, fixture.DataItem("Text"));
-        QCOMPARE(TheApp().dFdr11, fixture.DataItem("Preview"));
-        // No settings file: the reader leaves the Preferences window unmade.
-        QVERIFY(!ShellFixture::PreferencesWindow());
+        QVERIFY(QDir().mkpath(fixture.DataFolder()));
+        {
+            Database made;
+            made.SetEncryptionKey(PresetDatabaseKey());
+            made.SetDatabaseFile(fixture.DataItem("Tambrelix"));
+            QVERIFY(made.CreateDatabaseFile());
+        }
+        const qint64 size = QFileInfo(fixture.DataItem("Tambrelix")).size();
+        ReadOnlyPath readOnly(fixture.DataItem("Tambrelix"));
+        if (!readOnly.Holds())
+            QSKIP("the database cannot be made read-only here");
+        RecordingMessageBox boxes;
+        QVERIFY(!TheApp().Event_Open());
+        QCOMPARE(boxes.texts, QStringList{"Database Error: 8\n\nattempt to write a readonly database"});
+        QCOMPARE(TheApp().QuitCode(), 1);
+        QVERIFY(TheApp().MyText01.isEmpty() && !ShellFixture::PreferencesWindow());
+        QCOMPARE(QFileInfo(fixture.DataItem("Tambrelix")).size(), size);
+    }
+
+    // A first start killed before any one of its steps in the data folder
+    // (making, writing, syncing, renaming or removing one of its items)
+    // leaves a folder in which the next start reaches a working main window
+    // with its preset table. strace kills the built program at each step in
+    // turn; the next start is a run of this test program.
+    void aFirstStartKilledAtAnyStepIsCompletedByTheNext()
+    {
+        const QString strace = QStandardPaths::findExecutable("strace");
+        if (strace.isEmpty())
+            QSKIP("strace is needed to kill the program at each of its steps");
+        const QString program = QDir(qEnvironmentVariable("TAMBRELIX_RESOURCES")).filePath("../bin/tambrelix");
+        const QByteArray completed = "boxes: \n"
+                                     "main window: Tambrelix, presets attached\n"
+                                     "presets: 0, then 1\n"
+                                     "items: .lock Preferences.txt Preview Tambrelix Text\n";
+        int killed = 0;
+        for (int step = 1;; ++step) {
+            QTemporaryDir home;
+            const QString folder = QDir(home.path()).filePath("Tambrelix");
+            const QString trace = home.filePath("trace");
+            QStringList arguments{"-f", "-qq", "-o", trace};
+            for (const char *item : {"", "/.lock", "/Preferences.txt", "/Text", "/Preview", "/Tambrelix",
+                                     "/Tambrelix-journal", "/.Tambrelix-new", "/.Tambrelix-new-journal"})
+                arguments << "-P" << folder + item;
+            arguments << "-e"
+                      << "inject=mkdir,openat,write,pwrite64,fsync,fdatasync,unlink,rename,renameat2,ftruncate:"
+                         "signal=KILL:when="
+                             + QString::number(step)
+                      << program;
+            QProcess first;
+            first.setProcessEnvironment(StartEnvironment(home.path()));
+            first.start(strace, arguments);
+            QVERIFY(first.waitForStarted());
+            const bool ended = first.waitForFinished(20000);
+            QFile traced(trace);
+            QVERIFY(traced.open(QIODevice::ReadOnly));
+            const bool wasKilled = traced.readAll().contains("killed by SIGKILL");
+            if (!ended) {
+                first.kill();
+                first.waitForFinished();
+            }
+            if (!wasKilled) {
+                if (step == 1)
+                    QSKIP("strace cannot trace the program here");
+                // The start went through all its steps.
+                QVERIFY(QFileInfo(QDir(folder).filePath("Tambrelix")).isFile());
+                break;
+            }
+            ++killed;
+            QProcess next;
+            next.setProcessEnvironment(StartEnvironment(home.path()));
+            next.start(QCoreApplication::applicationFilePath(), {kStartAndReport});
+            QVERIFY(next.waitForFinished(60000));
+            const QByteArray cut = "killed before step " + QByteArray::number(step) + "\n";
+            QCOMPARE(cut + next.readAllStandardOutput(), cut + completed);
+        }
+        // Every kind of step was cut: the folder, the lock, the items, the database.
+        QVERIFY2(killed > 8, qPrintable(QString::number(killed)));
     }
 
     void aSecondStartConnectsToTheSameDatabase()
@@ -550,5 +736,12 @@ private slots:
     }
 };
 
-SHELL_TEST_MAIN(TestStartup)
+int main(int argc, char *argv[])
+{
+    App app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], kStartAndReport) == 0)
+        return StartAndReport(app);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_Startup.moc"
