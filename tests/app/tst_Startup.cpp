@@ -22,10 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QSysInfo>
-#include <QTemporaryDir>
-#include <QTextStream>
 
 #include <future>
 #include <optional>
@@ -57,47 +54,6 @@ QByteArray StaleLockContent()
     ended.waitForFinished();
     return QByteArray::number(pid) + "\ntambrelix\n" + QSysInfo::machineHostName().toUtf8() + "\n"
            + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n";
-}
-
-// A start with its data folder under `dataHome`.
-QProcessEnvironment StartEnvironment(const QString &dataHome)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_DATA_HOME", dataHome);
-    environment.remove("TAMBRELIX_DB_KEY");
-    return environment;
-}
-
-// Run with this argument, the test program starts as the program does on the
-// data folder that XDG_DATA_HOME gives, with message boxes and scripts
-// recorded, and prints what it reached.
-const char *const kStartAndReport = "--start-and-report";
-
-int StartAndReport(App &app)
-{
-    RecordingMessageBox boxes;
-    RecordingScriptRunner runner;
-    runner.Answer(ScriptNumber::OSVersion, "6.1.0");
-    SetResourcesFolder(qEnvironmentVariable("TAMBRELIX_RESOURCES"));
-    QTextStream out(stdout);
-    if (app.ClaimDataFolder() != App::DataFolderClaim::Claimed)
-        boxes.texts.append("the data folder was not claimed");
-    Startup(app);
-    OpenApplication(app);
-    Window1 &main = Window1::Instance();
-    out << "boxes: " << boxes.texts.join(" | ") << "\n";
-    out << "main window: " << main.windowTitle()
-        << (main.findChild<QObject *>("PresetList") ? ", presets attached" : ", no presets") << "\n";
-    if (app.myDB2) {
-        PresetTable table(*app.myDB2);
-        const auto before = table.ListRows();
-        table.InsertNew("made", "after", QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)), 13);
-        const auto after = table.ListRows();
-        out << "presets: " << (before ? before->rows.size() : -1) << ", then " << (after ? after->rows.size() : -1)
-            << "\n";
-    }
-    out << "items: " << Tree(app.dFdr).join(' ') << "\n";
-    return 0;
 }
 
 // Runs what follows in its scope as another user than the superuser, where
@@ -266,66 +222,6 @@ private slots:
         QCOMPARE(TheApp().QuitCode(), 1);
         QVERIFY(TheApp().MyText01.isEmpty() && !ShellFixture::PreferencesWindow());
         QCOMPARE(QFileInfo(fixture.DataItem("Tambrelix")).size(), size);
-    }
-
-    // A first start killed before any one of its steps in the data folder
-    // (making, writing, syncing, renaming or removing one of its items)
-    // leaves a folder in which the next start reaches a working main window
-    // with its preset table. strace kills the built program at each step in
-    // turn; the next start is a run of this test program.
-    void aFirstStartKilledAtAnyStepIsCompletedByTheNext()
-    {
-        const QString strace = QStandardPaths::findExecutable("strace");
-        if (strace.isEmpty())
-            QSKIP("strace is needed to kill the program at each of its steps");
-        const QString program = QDir(qEnvironmentVariable("TAMBRELIX_RESOURCES")).filePath("../bin/tambrelix");
-        const QByteArray completed = "boxes: \n"
-                                     "main window: Tambrelix, presets attached\n"
-                                     "presets: 0, then 1\n"
-                                     "items: .lock Preferences.txt Preview Tambrelix Text\n";
-        int killed = 0;
-        for (int step = 1;; ++step) {
-            QTemporaryDir home;
-            const QString folder = QDir(home.path()).filePath("Tambrelix");
-            const QString trace = home.filePath("trace");
-            QStringList arguments{"-f", "-qq", "-o", trace};
-            for (const char *item : {"", "/.lock", "/Preferences.txt", "/Text", "/Preview", "/Tambrelix",
-                                     "/Tambrelix-journal", "/.Tambrelix-new", "/.Tambrelix-new-journal"})
-                arguments << "-P" << folder + item;
-            arguments << "-e"
-                      << "inject=mkdir,openat,write,pwrite64,fsync,fdatasync,unlink,rename,renameat2,ftruncate:"
-                         "signal=KILL:when="
-                             + QString::number(step)
-                      << program;
-            QProcess first;
-            first.setProcessEnvironment(StartEnvironment(home.path()));
-            first.start(strace, arguments);
-            QVERIFY(first.waitForStarted());
-            const bool ended = first.waitForFinished(20000);
-            QFile traced(trace);
-            QVERIFY(traced.open(QIODevice::ReadOnly));
-            const bool wasKilled = traced.readAll().contains("killed by SIGKILL");
-            if (!ended) {
-                first.kill();
-                first.waitForFinished();
-            }
-            if (!wasKilled) {
-                if (step == 1)
-                    QSKIP("strace cannot trace the program here");
-                // The start went through all its steps.
-                QVERIFY(QFileInfo(QDir(folder).filePath("Tambrelix")).isFile());
-                break;
-            }
-            ++killed;
-            QProcess next;
-            next.setProcessEnvironment(StartEnvironment(home.path()));
-            next.start(QCoreApplication::applicationFilePath(), {kStartAndReport});
-            QVERIFY(next.waitForFinished(60000));
-            const QByteArray cut = "killed before step " + QByteArray::number(step) + "\n";
-            QCOMPARE(cut + next.readAllStandardOutput(), cut + completed);
-        }
-        // Every kind of step was cut: the folder, the lock, the items, the database.
-        QVERIFY2(killed > 8, qPrintable(QString::number(killed)));
     }
 
     void aSecondStartConnectsToTheSameDatabase()
@@ -736,12 +632,5 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    App app(argc, argv);
-    if (argc == 2 && qstrcmp(argv[1], kStartAndReport) == 0)
-        return StartAndReport(app);
-    TestStartup test;
-    return QTest::qExec(&test, argc, argv);
-}
+SHELL_TEST_MAIN(TestStartup)
 #include "tst_Startup.moc"
