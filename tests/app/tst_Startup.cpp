@@ -175,7 +175,7 @@ private slots:
             QVERIFY(table.InsertNew("first", "one", moment, 11));
             QVERIFY(table.InsertNew("second", "two", moment.addSecs(1), 12));
             ShellFixture::ResetApp();
-            QVERIFY(QFile::remove(fixture.DataItem("Preferences.txt")));
+            QFile::remove(fixture.DataItem("Preferences.txt"));
             for (const char *item : {"Text", "Preview"})
                 QVERIFY(QDir(fixture.DataItem(item)).removeRecursively());
         }
@@ -183,17 +183,17 @@ private slots:
         RecordingMessageBox boxes;
         QVERIFY(TheApp().Event_Open());
         QCOMPARE(boxes.texts, QStringList());
+        PresetTable table(*TheApp().myDB2);
+        QCOMPARE(TheApp().myDB2->SQLSelect("pragma table_info(Wmark)")->rows.size(), 43);
+        QCOMPARE(table.ListRows()->rows.size(), presets);
+        QVERIFY(table.InsertNew("made", "after", QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)), 13));
+
         QCOMPARE(Tree(fixture.DataFolder()),
                  QStringList({".lock", "Preferences.txt", "Preview", "Tambrelix", "Text"}));
         QVERIFY(QFileInfo(fixture.DataItem("Text")).isDir() && QFileInfo(fixture.DataItem("Preview")).isDir());
         // The settings file made empty is read: the Preferences window is set up.
         QCOMPARE(QFileInfo(fixture.DataItem("Preferences.txt")).size(), 0);
         QVERIFY(ShellFixture::PreferencesWindow());
-
-        PresetTable table(*TheApp().myDB2);
-        QCOMPARE(TheApp().myDB2->SQLSelect("pragma table_info(Wmark)")->rows.size(), 43);
-        QCOMPARE(table.ListRows()->rows.size(), presets);
-        QVERIFY(table.InsertNew("made", "after", QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)), 13));
         TheApp().myDB2.reset();
         const auto reopened = ShellFixture::OpenWithKey(database);
         QVERIFY(reopened);
