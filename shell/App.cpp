@@ -13,7 +13,7 @@
 #include "shell/SettingsFile.h"
 #include "shell/WindowP.h"
 #include "common/LeadingNumber.h"
-#include "common/SyncFolder.h"
+#include "common/SyncToDisk.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -138,8 +138,8 @@ bool App::PrepareDataFolder()
     made = folder.mkdir(QStringLiteral("Text")) || made;
     made = folder.mkdir(QStringLiteral("Preview")) || made;
     if (made) {
-        SyncFolder(dFdr);
-        SyncFolder(base);
+        SyncToDisk(dFdr);
+        SyncToDisk(base);
     }
     return true;
 }

@@ -1,6 +1,6 @@
 #include "platform/database/Database.h"
 
-#include "common/SyncFolder.h"
+#include "common/SyncToDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -48,16 +47,6 @@ void RemoveTemporary(const QString &temporary)
 {
     for (const char *suffix : {"", "-journal", "-wal", "-shm"})
         QFile::remove(temporary + QLatin1String(suffix));
-}
-
-bool SyncFile(const QString &path)
-{
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    const bool synced = ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    return synced;
 }
 
 // Gives the file its new name unless that name is taken, by a file or even
@@ -144,7 +133,7 @@ bool Database::CreateDatabaseFile(const QStringList &statements)
     }
     // Closed, the engine has put the file on the disk and removed its journal.
     Close();
-    if (!SyncFile(temporary) || !RenameUnlessTaken(temporary, file)) {
+    if (!SyncToDisk(temporary) || !RenameUnlessTaken(temporary, file)) {
         const int error = errno;
         RemoveTemporary(temporary);
         errorCode = error == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN;
@@ -153,7 +142,7 @@ bool Database::CreateDatabaseFile(const QStringList &statements)
     }
     // Once the rename is on the disk, a later start finds the file. Should
     // that fail, the file is whole all the same.
-    SyncFolder(QFileInfo(file).absolutePath());
+    SyncToDisk(QFileInfo(file).absolutePath());
     return Connect();
 }
 

@@ -1,13 +1,13 @@
-#include "common/SyncFolder.h"
+#include "common/SyncToDisk.h"
 
 #include <QFile>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-bool SyncFolder(const QString &folder)
+bool SyncToDisk(const QString &path)
 {
-    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
     const bool synced = ::fsync(descriptor) == 0;
