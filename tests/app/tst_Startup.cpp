@@ -144,6 +144,7 @@ private slots:
         QTest::newRow("database being made") << "temporary database" << 0;
         QTest::newRow("empty database of an older build") << "empty database" << 0;
         QTest::newRow("database without its table") << "no table" << 0;
+        QTest::newRow("first page of an older build's database, with its journal") << "cut short" << 0;
         QTest::newRow("database with presets, nothing else") << "presets" << 2;
     }
     void aHalfMadeDataFolderIsCompleted()
@@ -163,6 +164,14 @@ private slots:
             fixture.WriteFile(Database::TemporaryFileFor(database) + "-journal", QByteArray(512, 'j'));
         } else if (left == "empty database") {
             fixture.WriteFile(database, "");
+        } else if (left == "cut short") {
+            // The engine's journal of the database's first write: it was
+            // empty, so undoing the write leaves it empty again.
+            QByteArray journal = QByteArray::fromHex("d9d505f920a163d7" "00000000" "b5050537" "00000000"
+                                                     "00000200" "00000400");
+            journal.resize(512, '\0');
+            fixture.WriteFile(database + "-journal", journal);
+            fixture.WriteFile(database, QByteArray(1024, 'p'));
         } else if (left == "no table") {
             Database made;
             made.SetEncryptionKey(PresetDatabaseKey());
