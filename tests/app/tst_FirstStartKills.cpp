@@ -121,6 +121,20 @@ Trace ReadTrace(const QString &path)
     return trace;
 }
 
+// Ends the traced program when the test leaves its scope, whichever way:
+// strace, once ended, leaves its program running.
+struct EndTraced
+{
+    QString tracePath;
+    ~EndTraced()
+    {
+        const qint64 process = ReadTrace(tracePath).process;
+        const QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(process)).symLinkTarget();
+        if (process > 0 && program.contains(QLatin1String("/bin/tambrelix")))
+            ::kill(pid_t(process), SIGKILL);
+    }
+};
+
 QProcessEnvironment StartEnvironment(const QString &dataHome)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -166,6 +180,7 @@ private slots:
         {
             QTemporaryDir home;
             QProcess strace;
+            const EndTraced end{home.filePath("trace")};
             StartTraced(strace, home.path(), home.filePath("trace"));
             QVERIFY(strace.waitForStarted());
             QTRY_VERIFY_WITH_TIMEOUT(ReadTrace(home.filePath("trace")).readSettings
@@ -187,6 +202,7 @@ private slots:
             const QByteArray cut = QStringLiteral("killed at %1 number %2\n").arg(step.call).arg(step.count).toUtf8();
             QTemporaryDir home;
             QProcess strace;
+            const EndTraced end{home.filePath("trace")};
             StartTraced(strace, home.path(), home.filePath("trace"), step);
             QVERIFY(strace.waitForFinished(60000));
             const Trace trace = ReadTrace(home.filePath("trace"));
