@@ -13,6 +13,7 @@
 #include "shell/SettingsFile.h"
 #include "shell/WindowP.h"
 #include "common/LeadingNumber.h"
+#include "common/SyncToDisk.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -81,19 +82,32 @@ bool App::Event_Open()
         return false;
     MovePrebuiltDatabase();
 
+    if (!OpenPresetDatabase())
+        return false;
+    ReadSettings();
+    return true;
+}
+
+bool App::OpenPresetDatabase()
+{
     myDB2 = std::make_unique<Database>();
     myDB2->SetEncryptionKey(PresetDatabaseKey());
     myDB2->SetDatabaseFile(DatabaseFile());
-    if (QFileInfo::exists(DatabaseFile())) {
-        if (!myDB2->Connect()) {
-            DisplayDatabaseError2(false);
-            Quit(FailureExitCode);
-            return false;
-        }
-    } else if (!CreateDatabaseFile2()) {
+    if (!QFileInfo::exists(DatabaseFile()))
+        return CreateDatabaseFile2();
+    // A database that the key does not open is left as it is.
+    if (!myDB2->Connect()) {
+        DisplayDatabaseError2(false);
+        Quit(FailureExitCode);
         return false;
     }
-    ReadSettings();
+    // Older builds, stopped while they made the file, left it without its
+    // table, where no preset could ever be made.
+    if (!HasWmarkTable(*myDB2) && !myDB2->SQLExecute(WmarkCreateStatement())) {
+        DisplayDatabaseError2(false);
+        Quit(FailureExitCode);
+        return false;
+    }
     return true;
 }
 
@@ -121,15 +135,19 @@ bool App::PrepareDataFolder()
         return false;
     }
     const QDir folder(dFdr);
-    if (std::exchange(dataFolderMade, false)) {
-        // A new data folder gets an empty settings file and its two folders.
-        QFile(folder.filePath(QStringLiteral("Preferences.txt"))).open(QIODevice::WriteOnly);
-        folder.mkdir(QStringLiteral("Text"));
-        folder.mkdir(QStringLiteral("Preview"));
-    }
     dFdr2 = folder.filePath(QStringLiteral("Preferences.txt"));
     dFdr10 = folder.filePath(QStringLiteral("Text"));
     dFdr11 = folder.filePath(QStringLiteral("Preview"));
+    // Whatever of the data folder is missing is made on every start, so that
+    // the next start completes a first one that was cut short. What is there
+    // stays as it is: the settings file is made empty only where none is.
+    bool made = QFile(dFdr2).open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    made = folder.mkdir(QStringLiteral("Text")) || made;
+    made = folder.mkdir(QStringLiteral("Preview")) || made;
+    if (made) {
+        SyncToDisk(dFdr);
+        SyncToDisk(base);
+    }
     return true;
 }
 
@@ -147,8 +165,9 @@ App::DataFolderClaim App::ClaimDataFolder()
     claimedFolder = folder;
 
     // The lock lives in the folder, so a first start makes the folder first;
-    // a folder that exists is left as it is.
-    const bool made = !QFileInfo::exists(folder) && QDir().mkpath(base) && QDir().mkdir(folder);
+    // its items come with the application's opening.
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
     if (!QFileInfo(folder).isDir()) {
         claimFailure = QStringLiteral("The data folder could not be created.\n\n") + folder;
         return DataFolderClaim::Failed;
@@ -164,7 +183,6 @@ App::DataFolderClaim App::ClaimDataFolder()
         return DataFolderClaim::Failed;
     }
     dataFolderLock = std::move(lock);
-    dataFolderMade = made;
     instanceChannel = std::make_unique<InstanceChannel>();
     connect(instanceChannel.get(), &InstanceChannel::ComeForwardAsked, this, &App::ComeForward);
     // Without the channel a later start cannot reach this one and says so.
@@ -176,7 +194,6 @@ void App::ReleaseDataFolder()
 {
     instanceChannel.reset();
     dataFolderLock.reset();
-    dataFolderMade = false;
     claimedFolder.clear();
 }
 
@@ -261,12 +278,12 @@ bool App::CreateDatabaseFile2()
 {
     myDB2->SetEncryptionKey(PresetDatabaseKey());
     myDB2->SetDatabaseFile(DatabaseFile());
-    if (!myDB2->CreateDatabaseFile()) {
+    // Made whole with its table, or not at all.
+    if (!myDB2->CreateDatabaseFile({WmarkCreateStatement()})) {
         MsgBox(QStringLiteral("Database Error\n\nThere was an error when creating a database."));
         Quit(FailureExitCode);
         return false;
     }
-    myDB2->SQLExecute(WmarkCreateStatement());
     return true;
 }
 

@@ -87,6 +87,7 @@ private:
     // open dialog over the Preferences window or the main window.
     void ComeForward();
     void MovePrebuiltDatabase();
+    bool OpenPresetDatabase();
     bool CreateDatabaseFile2();
     void ReadSettings();
     QString DatabaseFile() const;
@@ -98,7 +99,6 @@ private:
     std::unique_ptr<InstanceChannel> instanceChannel;
     QString claimedFolder;   // the data folder the last claim was for
     QString claimFailure;    // why it failed, for the user
-    bool dataFolderMade = false; // the claim made it, and its items are still to come
 };
 
 App &TheApp();

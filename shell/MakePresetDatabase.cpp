@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     Database database;
     database.SetEncryptionKey(PresetDatabaseKey());
     database.SetDatabaseFile(path);
-    if (!database.CreateDatabaseFile() || !database.SQLExecute(WmarkCreateStatement())) {
+    if (!database.CreateDatabaseFile({WmarkCreateStatement()})) {
         QTextStream(stderr) << "cannot make " << path << ": " << database.ErrorMessage() << "\n";
         return 1;
     }

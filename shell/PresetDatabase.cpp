@@ -1,5 +1,7 @@
 #include "shell/PresetDatabase.h"
 
+#include "platform/database/Database.h"
+
 #include <QtGlobal>
 
 QByteArray PresetDatabaseKey()
@@ -21,4 +23,11 @@ QString WmarkCreateStatement()
         "TRFlipV Text, TRRotateL Text, TRRotateR Text, TRRotateA1 Text, TRRotateA2 Text, "
         "z1 Text, z2 Text, z3 Text, z4 Text, z5 Text, z6 Text, z7 Text, z8 Text, z9 Text, "
         "theDate Date, theTime Timestamp)");
+}
+
+bool HasWmarkTable(Database &database)
+{
+    const auto tables = database.SQLSelect(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Wmark' COLLATE NOCASE"));
+    return tables && !tables->rows.isEmpty() && tables->rows.first().value(0) == QLatin1String("1");
 }

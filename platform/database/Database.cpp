@@ -1,8 +1,17 @@
 #include "platform/database/Database.h"
 
+#include "common/SyncToDisk.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlcipher/sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 
 namespace {
 
@@ -31,6 +40,32 @@ int Bind(sqlite3_stmt *statement, int position, const QVariant &value)
                                  SQLITE_TRANSIENT);
     }
     }
+}
+
+// A file being made and what the engine keeps beside it while it works.
+void RemoveTemporary(const QString &temporary)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(temporary + QLatin1String(suffix));
+}
+
+// Gives the file its new name unless that name is taken, by a file or even
+// by a link that leads nowhere.
+bool RenameUnlessTaken(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot refuse for us: nothing was there a moment
+    // ago, and only the caller makes this file.
+    if (QFileInfo(to).exists() || QFileInfo(to).isSymLink()) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(source.constData(), target.constData()) == 0;
 }
 
 } // namespace
@@ -65,7 +100,7 @@ bool Database::Connect()
         Close();
         return Failed(SQLITE_CANTOPEN);
     }
-    if (!Open(SQLITE_OPEN_READWRITE))
+    if (!Open(file, SQLITE_OPEN_READWRITE))
         return false;
     // Reading the schema makes SQLCipher check the key against the file.
     if (!RunStatement(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, nullptr)) {
@@ -75,31 +110,62 @@ bool Database::Connect()
     return true;
 }
 
-bool Database::CreateDatabaseFile()
+QString Database::TemporaryFileFor(const QString &path)
 {
+    const QFileInfo info(path);
+    return info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral("-new"));
+}
+
+bool Database::CreateDatabaseFile(const QStringList &statements)
+{
+    Close();
     if (QFileInfo::exists(file)) {
-        Close();
         errorCode = SQLITE_CANTOPEN;
         errorMessage = QStringLiteral("the database file already exists");
         return false;
     }
-    if (!Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
-        return false;
-    // SQLite makes the file lazily; writing the header now makes a file that
-    // cannot be created fail here.
-    if (!RunStatement(QStringLiteral("PRAGMA user_version = 0"), {}, nullptr)
-        || !RunStatement(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, nullptr)) {
+    const QString temporary = TemporaryFileFor(file);
+    RemoveTemporary(temporary);
+    if (!MakeWhole(temporary, statements)) {
         CloseKeepingError();
+        RemoveTemporary(temporary);
         return false;
+    }
+    // Closed, the engine has put the file on the disk and removed its journal.
+    Close();
+    if (!SyncToDisk(temporary) || !RenameUnlessTaken(temporary, file)) {
+        const int error = errno;
+        RemoveTemporary(temporary);
+        errorCode = error == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN;
+        errorMessage = QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    }
+    // Once the rename is on the disk, a later start finds the file. Should
+    // that fail, the file is whole all the same.
+    SyncToDisk(QFileInfo(file).absolutePath());
+    return Connect();
+}
+
+bool Database::MakeWhole(const QString &temporary, const QStringList &statements)
+{
+    if (!Open(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+        return false;
+    // SQLite makes the file lazily; writing the header makes even a file
+    // without statements whole.
+    if (!RunStatement(QStringLiteral("PRAGMA user_version = 0"), {}, nullptr))
+        return false;
+    for (const QString &statement : statements) {
+        if (!RunStatement(statement, {}, nullptr))
+            return false;
     }
     return true;
 }
 
-bool Database::Open(int flags)
+bool Database::Open(const QString &path, int flags)
 {
     Close();
-    const QByteArray path = QFileInfo(file).absoluteFilePath().toUtf8();
-    const int code = sqlite3_open_v2(path.constData(), &handle, flags, nullptr);
+    const QByteArray name = QFileInfo(path).absoluteFilePath().toUtf8();
+    const int code = sqlite3_open_v2(name.constData(), &handle, flags, nullptr);
     if (code != SQLITE_OK) {
         Failed(code);
         Close();

@@ -39,8 +39,16 @@ public:
     // Opens an existing file and reads its schema, so that a wrong key or a
     // damaged file fails here rather than at the first query.
     bool Connect();
-    // Creates a new file (failing when it cannot be made) and stays connected.
-    bool CreateDatabaseFile();
+    // Creates a new file whole, then stays connected: the file is made under
+    // a temporary name in its folder, the statements are run in it, and it is
+    // put on the disk and renamed into place, so that a crash at any moment
+    // leaves either no file or the whole one. Fails, leaving no file, when a
+    // step fails; a file already there is never replaced. A temporary file
+    // that an interrupted creation left is replaced: the caller must be the
+    // only one making this file.
+    bool CreateDatabaseFile(const QStringList &statements = {});
+    // The temporary name under which CreateDatabaseFile makes the file.
+    static QString TemporaryFileFor(const QString &path);
     bool IsConnected() const { return handle != nullptr; }
 
     bool SQLExecute(const QString &sql, const QVariantList &values = {});
@@ -56,7 +64,8 @@ public:
     QString ErrorMessage() const { return errorMessage; }
 
 private:
-    bool Open(int flags);
+    bool Open(const QString &path, int flags);
+    bool MakeWhole(const QString &temporary, const QStringList &statements);
     void Close();
     // Closes the connection; the error that made it fail stays readable.
     void CloseKeepingError();

@@ -8,6 +8,7 @@
 #include "platform/desktop/DataFolderLock.h"
 #include "platform/desktop/InstanceChannel.h"
 #include "platform/scripts/ScriptNumbers.h"
+#include "presets/PresetTable.h"
 #include "shell/MenuBar1.h"
 #include "shell/Toolbar1.h"
 #include "shell/WindowP.h"
@@ -131,16 +132,106 @@ private slots:
         QCOMPARE(db->SQLSelect("select count(*) from Wmark")->rows.first().first(), "0");
     }
 
-    void existingDataFolderIsLeftAsItIs()
+    // What a first start killed at some moment leaves, and older builds'
+    // leftovers: the next start makes what is missing, keeps what is there,
+    // and has a preset table in which presets can be made.
+    void aHalfMadeDataFolderIsCompleted_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<int>("presets");
+        QTest::newRow("data folder only") << "folder" << 0;
+        QTest::newRow("the killed start's lock") << "lock" << 0;
+        QTest::newRow("settings file and Text") << "settings and Text" << 0;
+        QTest::newRow("database being made") << "temporary database" << 0;
+        QTest::newRow("empty database of an older build") << "empty database" << 0;
+        QTest::newRow("database without its table") << "no table" << 0;
+        QTest::newRow("first page of an older build's database, with its journal") << "cut short" << 0;
+        QTest::newRow("database with presets, nothing else") << "presets" << 2;
+    }
+    void aHalfMadeDataFolderIsCompleted()
+    {
+        QFETCH(QString, left);
+        QFETCH(int, presets);
+        ShellFixture fixture;
+        QVERIFY(QDir().mkpath(fixture.DataFolder()));
+        const QString database = fixture.DataItem("Tambrelix");
+        if (left == "lock") {
+            fixture.WriteFile(fixture.DataItem(".lock"), StaleLockContent());
+        } else if (left == "settings and Text") {
+            fixture.WriteFile(fixture.DataItem("Preferences.txt"), "");
+            QVERIFY(QDir(fixture.DataFolder()).mkdir("Text"));
+        } else if (left == "temporary database") {
+            fixture.WriteFile(Database::TemporaryFileFor(database), QByteArray(3000, 'h'));
+            fixture.WriteFile(Database::TemporaryFileFor(database) + "-journal", QByteArray(512, 'j'));
+        } else if (left == "empty database") {
+            fixture.WriteFile(database, "");
+        } else if (left == "cut short") {
+            // The engine's journal of the database's first write: it was
+            // empty, so undoing the write leaves it empty again.
+            QByteArray journal = QByteArray::fromHex("d9d505f920a163d7" "00000000" "b5050537" "00000000"
+                                                     "00000200" "00000400");
+            journal.resize(512, '\0');
+            fixture.WriteFile(database + "-journal", journal);
+            fixture.WriteFile(database, QByteArray(1024, 'p'));
+        } else if (left == "no table") {
+            Database made;
+            made.SetEncryptionKey(PresetDatabaseKey());
+            made.SetDatabaseFile(database);
+            QVERIFY(made.CreateDatabaseFile());
+        } else if (left == "presets") {
+            QVERIFY(TheApp().Event_Open());
+            PresetTable table(*TheApp().myDB2);
+            const QDateTime moment(QDate(2026, 3, 4), QTime(5, 6, 7));
+            QVERIFY(table.InsertNew("first", "one", moment, 11));
+            QVERIFY(table.InsertNew("second", "two", moment.addSecs(1), 12));
+            ShellFixture::ResetApp();
+            QFile::remove(fixture.DataItem("Preferences.txt"));
+            for (const char *item : {"Text", "Preview"})
+                QVERIFY(QDir(fixture.DataItem(item)).removeRecursively());
+        }
+
+        RecordingMessageBox boxes;
+        QVERIFY(TheApp().Event_Open());
+        QCOMPARE(boxes.texts, QStringList());
+        PresetTable table(*TheApp().myDB2);
+        QCOMPARE(TheApp().myDB2->SQLSelect("pragma table_info(Wmark)")->rows.size(), 43);
+        QCOMPARE(table.ListRows()->rows.size(), presets);
+        QVERIFY(table.InsertNew("made", "after", QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)), 13));
+
+        QCOMPARE(Tree(fixture.DataFolder()),
+                 QStringList({".lock", "Preferences.txt", "Preview", "Tambrelix", "Text"}));
+        QVERIFY(QFileInfo(fixture.DataItem("Text")).isDir() && QFileInfo(fixture.DataItem("Preview")).isDir());
+        // The settings file made empty is read: the Preferences window is set up.
+        QCOMPARE(QFileInfo(fixture.DataItem("Preferences.txt")).size(), 0);
+        QVERIFY(ShellFixture::PreferencesWindow());
+        TheApp().myDB2.reset();
+        const auto reopened = ShellFixture::OpenWithKey(database);
+        QVERIFY(reopened);
+        QCOMPARE(PresetTable(*reopened).ListRows()->rows.size(), presets + 1);
+    }
+
+    // A database without its table that cannot be written: the engine's
+    // error, and the program quits without reading the settings.
+    void aTableThatCannotBeMadeIsReported()
     {
         ShellFixture fixture;
-        QDir().mkpath(fixture.DataFolder());
-        QVERIFY(TheApp().Event_Open());
-        QCOMPARE(Tree(fixture.DataFolder()), QStringList({".lock", "Tambrelix"}));
-        QCOMPARE(TheApp().dFdr10, fixture.DataItem("Text"));
-        QCOMPARE(TheApp().dFdr11, fixture.DataItem("Preview"));
-        // No settings file: the reader leaves the Preferences window unmade.
-        QVERIFY(!ShellFixture::PreferencesWindow());
+        QVERIFY(QDir().mkpath(fixture.DataFolder()));
+        {
+            Database made;
+            made.SetEncryptionKey(PresetDatabaseKey());
+            made.SetDatabaseFile(fixture.DataItem("Tambrelix"));
+            QVERIFY(made.CreateDatabaseFile());
+        }
+        const qint64 size = QFileInfo(fixture.DataItem("Tambrelix")).size();
+        ReadOnlyPath readOnly(fixture.DataItem("Tambrelix"));
+        if (!readOnly.Holds())
+            QSKIP("the database cannot be made read-only here");
+        RecordingMessageBox boxes;
+        QVERIFY(!TheApp().Event_Open());
+        QCOMPARE(boxes.texts, QStringList{"Database Error: 8\n\nattempt to write a readonly database"});
+        QCOMPARE(TheApp().QuitCode(), 1);
+        QVERIFY(TheApp().MyText01.isEmpty() && !ShellFixture::PreferencesWindow());
+        QCOMPARE(QFileInfo(fixture.DataItem("Tambrelix")).size(), size);
     }
 
     void aSecondStartConnectsToTheSameDatabase()

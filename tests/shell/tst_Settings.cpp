@@ -198,10 +198,23 @@ private slots:
         QVERIFY(preferences.isHidden());
     }
 
-    void missingFileAppliesNothing()
+    // A missing settings file is made empty and read as a first start's; one
+    // that cannot be read (a folder in its place) applies nothing.
+    void missingFileIsMadeAndAnUnreadableOneAppliesNothing()
     {
         ShellFixture fixture;
         StartWithSettings(fixture, QByteArray());
+        QVERIFY(QFileInfo(fixture.DataItem("Preferences.txt")).isFile());
+        QCOMPARE(QFileInfo(fixture.DataItem("Preferences.txt")).size(), 0);
+        QCOMPARE(ContentPosition(ShellFixture::MainWindow()), QPoint(340, 171));
+        QCOMPARE(Module1::WindowLeft, 340);
+        QVERIFY(ShellFixture::PreferencesWindow());
+
+        ShellFixture::ResetApp();
+        QVERIFY(QFile::remove(fixture.DataItem("Preferences.txt")));
+        QVERIFY(QDir().mkdir(fixture.DataItem("Preferences.txt")));
+        MoveContentTo(ShellFixture::MainWindow(), 33, 144);
+        QVERIFY(TheApp().Event_Open());
         QCOMPARE(ContentPosition(ShellFixture::MainWindow()), QPoint(33, 144));
         QCOMPARE(Module1::WindowLeft, -1); // as the reset left it: no setting was applied
         QVERIFY(!ShellFixture::PreferencesWindow());

@@ -1,6 +1,8 @@
 #include "platform/database/Database.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,6 +98,65 @@ private slots:
         QVERIFY(!db.CreateDatabaseFile());
         QVERIFY(db.Error());
         QVERIFY(!db.IsConnected());
+    }
+
+    // A new file is made under a temporary name and renamed into place whole:
+    // afterwards the folder holds the file with what the statements made or,
+    // when one fails, nothing new. A temporary file left by a creation that
+    // was cut short is replaced; a file already there is never touched.
+    void creationIsWholeOrNothing_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<bool>("made");
+        const QStringList table{"create table T (ID Integer, V Text)", "insert into T values (1, 'one')"};
+        QTest::newRow("nothing there") << "" << table << true;
+        QTest::newRow("leftover of a creation cut short") << "leftover" << table << true;
+        QTest::newRow("a statement fails") << "" << QStringList{table[0], "insert into Missing values (1)"} << false;
+        QTest::newRow("a file there") << "file" << table << false;
+        QTest::newRow("a link to nowhere there") << "link" << table << false;
+    }
+    void creationIsWholeOrNothing()
+    {
+        QFETCH(QString, before);
+        QFETCH(QStringList, statements);
+        QFETCH(bool, made);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("db");
+        const QString temporary = Database::TemporaryFileFor(path);
+        QCOMPARE(QFileInfo(temporary).absolutePath(), QFileInfo(path).absolutePath());
+        const auto write = [](const QString &file, const QByteArray &bytes) {
+            QFile out(file);
+            return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+        };
+        if (before == "leftover")
+            QVERIFY(write(temporary, QByteArray(3000, 'h')) && write(temporary + "-journal", QByteArray(512, 'j')));
+        else if (before == "file")
+            QVERIFY(write(path, "kept bytes"));
+        else if (before == "link")
+            QVERIFY(QFile::link(dir.filePath("nowhere/db"), path));
+
+        Database db;
+        db.SetEncryptionKey(key);
+        db.SetDatabaseFile(path);
+        QCOMPARE(db.CreateDatabaseFile(statements), made);
+        QCOMPARE(db.IsConnected(), made);
+        const QStringList items = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+        QCOMPARE(items, made || !before.isEmpty() ? QStringList{"db"} : QStringList());
+        if (!made) {
+            QVERIFY(db.Error());
+            if (before == "file")
+                QCOMPARE(FirstBytes(path, 100), "kept bytes");
+            if (before == "link")
+                QCOMPARE(QFileInfo(path).symLinkTarget(), dir.filePath("nowhere/db"));
+            return;
+        }
+        QCOMPARE(db.SQLSelect("select V from T")->rows, QList<QStringList>{{"one"}});
+        Database reopened;
+        reopened.SetEncryptionKey(key);
+        reopened.SetDatabaseFile(path);
+        QVERIFY(reopened.Connect());
+        QCOMPARE(reopened.SQLSelect("select V from T")->rows, QList<QStringList>{{"one"}});
     }
 
     void valuesAreBoundNeverSpliced()
