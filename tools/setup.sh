@@ -10,6 +10,7 @@ TAMBRELIX_PACKAGES=(
   ffmpeg mediainfo
   clang libclang-rt-14-dev
   fonts-dejavu-core
+  strace
 )
 
 missing=()

@@ -210,17 +210,11 @@ private slots:
                          && trace.steps.last().count == step.count,
                      cut.constData());
 
-            const QFileInfo lock(QDir(home.path()).filePath("Tambrelix/.lock"));
-            const bool emptyLock = lock.exists() && lock.size() == 0;
             QProcess next;
             next.setProcessEnvironment(StartEnvironment(home.path()));
             next.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
             next.start(QCoreApplication::applicationFilePath(), {kStartAndReport});
             QVERIFY(next.waitForFinished(60000));
-            // Known: a lock file made but not yet written names no program,
-            // and keeps every later start out as if one ran.
-            if (emptyLock)
-                QEXPECT_FAIL("", "an empty lock file is taken for a running program", Continue);
             QCOMPARE(cut + next.readAllStandardOutput(), cut + kCompleted);
         }
     }

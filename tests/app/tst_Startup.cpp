@@ -156,7 +156,8 @@ private slots:
         QVERIFY(QDir().mkpath(fixture.DataFolder()));
         const QString database = fixture.DataItem("Tambrelix");
         if (left == "lock") {
-            fixture.WriteFile(fixture.DataItem(".lock"), StaleLockContent());
+            // What a killed start left: its process number, and no program holds it.
+            fixture.WriteFile(fixture.DataItem(".lock"), "4194000\n");
         } else if (left == "settings and Text") {
             fixture.WriteFile(fixture.DataItem("Preferences.txt"), "");
             QVERIFY(QDir(fixture.DataFolder()).mkdir("Text"));
