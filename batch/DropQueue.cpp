@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 std::optional<ListedMovie> CheckDroppedFile(const QString &path)
 {
     if (!FileTypes::IsAccepted(path))
@@ -25,14 +27,52 @@ DropQueue::~DropQueue()
     Stop();
 }
 
-void DropQueue::Add(const QStringList &paths, const Check &check)
+void DropQueue::Add(const QList<QUrl> &items, const Check &check)
 {
+    const auto files = std::count_if(items.cbegin(), items.cend(), [](const QUrl &item) { return item.isLocalFile(); });
+    if (files == 0)
+        return;
+    const std::lock_guard lock(mutex);
+    count.files += int(files);
+    drops.push_back({items, check});
+    if (!std::exchange(checking, true))
+        thread.Run([this, run = runs] { CheckNext(run); });
+}
+
+// One file at a time, each in a job of its own, so that holding the thread
+// waits for one file's check and no more.
+void DropQueue::CheckNext(quint64 run)
+{
+    QString path;
+    Check check;
     {
         const std::lock_guard lock(mutex);
-        count.files += int(paths.size());
+        if (run != runs)
+            return;
+        while (!drops.empty() && path.isEmpty()) {
+            Drop &drop = drops.front();
+            while (drop.next < drop.items.size() && path.isEmpty()) {
+                const QUrl &item = drop.items[drop.next++];
+                if (item.isLocalFile())
+                    path = item.toLocalFile();
+            }
+            check = drop.check;
+            if (drop.next == drop.items.size())
+                drops.pop_front();
+        }
+        if (path.isEmpty()) {
+            checking = false;
+            return;
+        }
     }
-    for (const QString &path : paths)
-        thread.Run([this, path, check] { Checked(check(path)); });
+    Checked(check(path));
+    const std::lock_guard lock(mutex);
+    if (run != runs)
+        return;
+    if (drops.empty())
+        checking = false;
+    else
+        thread.Run([this, run] { CheckNext(run); });
 }
 
 void DropQueue::Checked(std::optional<ListedMovie> movie)
@@ -41,6 +81,12 @@ void DropQueue::Checked(std::optional<ListedMovie> movie)
     ++count.checked;
     if (movie)
         passed.append(std::move(*movie));
+    Tell();
+}
+
+// Called with the mutex held.
+void DropQueue::Tell()
+{
     if (std::exchange(told, true))
         return;
     // The queue outlives every job of its thread, so the call finds it.
@@ -56,11 +102,20 @@ void DropQueue::Checked(std::optional<ListedMovie> movie)
         Qt::QueuedConnection);
 }
 
-DropQueue::Part DropQueue::Take()
+DropQueue::Part DropQueue::Take(int most)
 {
     const std::lock_guard lock(mutex);
-    Part part{std::exchange(passed, {}), count};
-    if (count.Done())
+    Part part;
+    if (passed.size() <= most) {
+        part.movies = std::exchange(passed, {});
+    } else {
+        part.movies = passed.first(most);
+        passed.remove(0, most);
+        Tell();
+    }
+    part.count = count;
+    part.more = !passed.isEmpty();
+    if (part.Done())
         count = {};
     return part;
 }
@@ -89,6 +144,12 @@ void DropQueue::Release()
 
 void DropQueue::Stop()
 {
+    {
+        const std::lock_guard lock(mutex);
+        ++runs;
+        drops.clear();
+        checking = false;
+    }
     thread.Stop();
     const std::lock_guard lock(mutex);
     passed.clear();

@@ -14,23 +14,25 @@ FileDrop::FileDrop(QWidget &target, std::function<bool(const QString &)> accepts
     target.installEventFilter(this);
 }
 
-QStringList FileDrop::DraggedFiles(const QMimeData *data) const
+QStringList FileDrop::LocalFiles(const QList<QUrl> &items)
 {
     QStringList paths;
-    if (data == nullptr)
-        return paths;
-    for (const QUrl &url : data->urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+    for (const QUrl &item : items) {
+        if (item.isLocalFile())
+            paths.append(item.toLocalFile());
     }
     return paths;
 }
 
-// Checking a file reads its header: the check stops at the first file taken.
+// Checking a file reads its header: the check stops at the first file taken,
+// and names no file after it.
 bool FileDrop::CarriesAcceptedFile(const QMimeData *data) const
 {
-    const QStringList paths = DraggedFiles(data);
-    return std::any_of(paths.cbegin(), paths.cend(), accepts);
+    if (data == nullptr)
+        return false;
+    const QList<QUrl> items = data->urls();
+    return std::any_of(items.cbegin(), items.cend(),
+                       [this](const QUrl &item) { return item.isLocalFile() && accepts(item.toLocalFile()); });
 }
 
 bool FileDrop::eventFilter(QObject *watched, QEvent *event)
@@ -51,11 +53,18 @@ bool FileDrop::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        QStringList paths = DraggedFiles(drop->mimeData());
-        if (checks == Checks::BeforeHanding)
-            paths.removeIf([this](const QString &path) { return !accepts(path); });
-        else if (!dragCarriesFiles)
-            paths.clear();
+        const QList<QUrl> items = drop->mimeData() ? drop->mimeData()->urls() : QList<QUrl>();
+        if (checks == Checks::ByReceiver) {
+            // Thousands of files are not even named here: the receiver does
+            // it, away from the event loop.
+            if (dragCarriesFiles && !items.isEmpty()) {
+                drop->acceptProposedAction();
+                emit DropItems(items);
+            }
+            return true;
+        }
+        QStringList paths = LocalFiles(items);
+        paths.removeIf([this](const QString &path) { return !accepts(path); });
         if (!paths.isEmpty()) {
             drop->acceptProposedAction();
             emit DropObject(paths);

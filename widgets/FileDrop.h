@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -18,23 +20,29 @@ class FileDrop : public QObject
 public:
     // Who checks each file of a drop: the drop, before it hands the files
     // over, or the receiver, for drops of more files than the event loop can
-    // check without holding up the windows. Either way a drag is taken only
-    // when it carries an accepted file.
+    // check, or even name, without holding up the windows. Either way a drag
+    // is taken only when it carries an accepted file.
     enum class Checks { BeforeHanding, ByReceiver };
 
     FileDrop(QWidget &target, std::function<bool(const QString &path)> accepts,
              Checks checks = Checks::BeforeHanding);
 
+    // The local files among a drag's items, in the drag's order.
+    static QStringList LocalFiles(const QList<QUrl> &items);
+
 signals:
-    // The files of a drop, in the order the drag delivers them; never empty:
-    // the accepted ones, or every file of the drag when the receiver checks.
+    // The accepted files of a drop, in the order the drag delivers them;
+    // never empty. Only when the drop checks them.
     void DropObject(const QStringList &paths);
+    // Every item of a drop, as the drag delivers it, when the receiver
+    // checks the files: it picks the local files out of them, in order,
+    // away from the event loop if it likes. Never empty.
+    void DropItems(const QList<QUrl> &items);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QStringList DraggedFiles(const QMimeData *data) const;
     bool CarriesAcceptedFile(const QMimeData *data) const;
 
     std::function<bool(const QString &)> accepts;

@@ -90,7 +90,10 @@ bool PrintBatchMemory(Window1 &window, const QString &folder, QTextStream &out)
             paths.append(copy);
         }
         list.clear();
-        lister.ListboxB1_DropObject(paths);
+        QList<QUrl> items;
+        for (const QString &path : paths)
+            items.append(QUrl::fromLocalFile(path));
+        lister.ListboxB1_DropObject(items);
         while (lister.Listing())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (list.topLevelItemCount() != count)
