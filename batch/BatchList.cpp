@@ -134,7 +134,7 @@ void BatchList::ListboxB1_Open()
         list.headerItem()->setTextAlignment(column, Qt::AlignCenter);
 }
 
-void BatchList::ListboxB1_DropObject(const QList<QUrl> &items)
+void BatchList::ListboxB1_DropObject(const DraggedItems &items)
 {
     if (drops.IsIdle())
         progressDelay->start();

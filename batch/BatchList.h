@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 class ListingProgress;
 class RowPaths;
@@ -59,7 +58,7 @@ public:
     // Lists every file among a drop's items that passes the movie file
     // check, in the drop's order, after the files of earlier drops; any other
     // item is passed over without a word.
-    void ListboxB1_DropObject(const QList<QUrl> &items);
+    void ListboxB1_DropObject(const DraggedItems &items);
     void CheckBoxB1_Action();
     void ShowButtonB1_Action();
     void RemoveButtonB1_Action();

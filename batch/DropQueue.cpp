@@ -5,8 +5,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
-
 std::optional<ListedMovie> CheckDroppedFile(const QString &path)
 {
     if (!FileTypes::IsAccepted(path))
@@ -27,14 +25,12 @@ DropQueue::~DropQueue()
     Stop();
 }
 
-void DropQueue::Add(const QList<QUrl> &items, const Check &check)
+void DropQueue::Add(const DraggedItems &items, const Check &check)
 {
-    const auto files = std::count_if(items.cbegin(), items.cend(), [](const QUrl &item) { return item.isLocalFile(); });
-    if (files == 0)
-        return;
+    const int files = items.CountFiles();
     const std::lock_guard lock(mutex);
-    count.files += int(files);
-    drops.push_back({items, check});
+    count.files += files;
+    drops.push_back({items, check, files});
     if (!std::exchange(checking, true))
         thread.Run([this, run = runs] { CheckNext(run); });
 }
@@ -43,35 +39,39 @@ void DropQueue::Add(const QList<QUrl> &items, const Check &check)
 // waits for one file's check and no more.
 void DropQueue::CheckNext(quint64 run)
 {
-    QString path;
+    std::optional<QString> path;
     Check check;
     {
         const std::lock_guard lock(mutex);
         if (run != runs)
             return;
-        while (!drops.empty() && path.isEmpty()) {
+        while (!drops.empty() && !path) {
             Drop &drop = drops.front();
-            while (drop.next < drop.items.size() && path.isEmpty()) {
-                const QUrl &item = drop.items[drop.next++];
-                if (item.isLocalFile())
-                    path = item.toLocalFile();
-            }
-            check = drop.check;
-            if (drop.next == drop.items.size())
+            path = drop.items.NextFile();
+            if (path) {
+                check = drop.check;
+                // The count is made from the addresses alone: an address it
+                // missed is counted as it is found, and one it counted but
+                // that named no file is taken back once the drop is read.
+                if (++drop.found > drop.counted) {
+                    ++drop.counted;
+                    ++count.files;
+                }
+            } else {
+                count.files -= drop.counted - drop.found;
                 drops.pop_front();
+            }
         }
-        if (path.isEmpty()) {
+        if (!path) {
             checking = false;
+            if (count.Done())
+                Tell();
             return;
         }
     }
-    Checked(check(path));
+    Checked(check(*path));
     const std::lock_guard lock(mutex);
-    if (run != runs)
-        return;
-    if (drops.empty())
-        checking = false;
-    else
+    if (run == runs)
         thread.Run([this, run] { CheckNext(run); });
 }
 
@@ -129,7 +129,7 @@ DropQueue::Count DropQueue::Counted() const
 bool DropQueue::IsIdle() const
 {
     const std::lock_guard lock(mutex);
-    return count.Done() && passed.isEmpty();
+    return count.Done() && passed.isEmpty() && drops.empty();
 }
 
 void DropQueue::Hold()

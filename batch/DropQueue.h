@@ -1,13 +1,13 @@
 #pragma once
 
 #include "batch/JobThread.h"
+#include "widgets/FileDrop.h"
 
 #include <QList>
 #include <QObject>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 #include <deque>
 #include <climits>
@@ -33,8 +33,8 @@ std::optional<ListedMovie> CheckDroppedFile(const QString &path);
 // Checks the files of drops away from the event loop, one drop after
 // another, each in the order of its drag, and hands the movies that pass
 // back in that order, in parts as they come. The event loop only hands a
-// drop's items over: even naming each file is left to the queue's thread,
-// so that a drop of thousands of files returns at once.
+// drop's items over and counts them: naming each file is left to the
+// queue's thread, so that a drop of thousands of files returns at once.
 class DropQueue : public QObject
 {
     Q_OBJECT
@@ -48,7 +48,7 @@ public:
 
     // Queues the local files among a drop's items behind those of earlier
     // drops; other items are passed over.
-    void Add(const QList<QUrl> &items, const Check &check);
+    void Add(const DraggedItems &items, const Check &check);
 
     // How far the drops queued since the queue was last idle are.
     struct Count
@@ -87,9 +87,10 @@ private:
     // A drop's items and how far its files are checked.
     struct Drop
     {
-        QList<QUrl> items;
+        DraggedItems items;
         Check check;
-        qsizetype next = 0; // the next item to look at
+        int counted = 0; // the files it was counted for
+        int found = 0;   // the files named so far
     };
 
     void CheckNext(quint64 run);

@@ -253,16 +253,21 @@ private slots:
         QVERIFY(*std::max_element(added.cbegin(), added.cend()) <= 500);
     }
 
-    // Items of a drag that are no local files are passed over, the files
-    // around them listed in order.
+    // A drag from another program hands its items over as the text of an
+    // address list: comments, web addresses and addresses that name no file
+    // are passed over, the files among them listed in order, and the listing
+    // ends.
     void dropPassesOverItemsThatAreNoFiles()
     {
         BatchFixture f;
         const QString first = f.Movie("h264_aac.mov");
-        const QString second = f.Movie("mpeg4_faststart.mp4");
+        const QString second = f.Movie("mpeg4_faststart.mp4", "second clip.mp4");
+        QByteArray upper = QUrl::fromLocalFile(second).toEncoded();
+        upper.replace(0, 4, "FILE");
         QMimeData drag;
-        drag.setUrls({QUrl("https://example.org/clip.mov"), QUrl::fromLocalFile(first), QUrl("https://example.org/b.mp4"),
-                      QUrl::fromLocalFile(second)});
+        drag.setData("text/uri-list", "# dragged\r\nhttps://example.org/clip.mov\r\n"
+                                      + QUrl::fromLocalFile(first).toEncoded() + "\r\n  file://[::1\r\n\r\n" + upper
+                                      + "\r\n" + QByteArray(1, '\0'));
         QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(f.Batch().viewport(), &enter);
         QVERIFY(enter.isAccepted());
@@ -271,6 +276,7 @@ private slots:
         QVERIFY(f.Lister().Listing());
         QTRY_VERIFY_WITH_TIMEOUT(!f.Lister().Listing(), 20000);
         QCOMPARE(ListedPaths(f), (QStringList{first, second}));
+        QCOMPARE(RowText(f.Row(1)), "second clip|" + second + "|00:00:02|64|48 [ ]");
     }
 
     // A drop over in a moment shows no progress window.
