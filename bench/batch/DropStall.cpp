@@ -3,6 +3,7 @@
 #include "batch/BatchList.h"
 #include "mainwindow/ControlSelection.h"
 #include "mainwindow/Window1.h"
+#include "widgets/TabPanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -48,14 +50,23 @@ private:
     QByteArray uriList;
 };
 
-// The longest the event loop went without turning while it lasts: a timer
-// due every millisecond notes each turn.
+double ThreadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e9 + now.tv_nsec;
+}
+
+// The longest the event loop went without turning while it lasts, and the
+// most processor time it spent between two turns (which a busy machine does
+// not stretch): a timer due every millisecond notes each turn.
 class Watchdog
 {
 public:
     Watchdog()
     {
         clock.start();
+        lastCpu = ThreadCpuNanoseconds();
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(1);
         QObject::connect(&timer, &QTimer::timeout, [this] { Turned(); });
@@ -66,14 +77,20 @@ public:
         const qint64 now = clock.nsecsElapsed();
         longest = std::max(longest, now - last);
         last = now;
+        const double cpu = ThreadCpuNanoseconds();
+        mostCpu = std::max(mostCpu, cpu - lastCpu);
+        lastCpu = cpu;
     }
     double Milliseconds() const { return longest / 1e6; }
+    double CpuMilliseconds() const { return mostCpu / 1e6; }
 
 private:
     QElapsedTimer clock;
     QTimer timer;
     qint64 last = 0;
     qint64 longest = 0;
+    double lastCpu = 0;
+    double mostCpu = 0;
 };
 
 struct Spread
@@ -114,6 +131,8 @@ double PathsMilliseconds(const QList<QUrl> &urls)
 bool PrintDropStall(Window1 &window, const QString &folder, const QString &movie, QTextStream &out)
 {
     QTreeWidget &list = *window.ListboxB1;
+    // The list in front, as it is when the user drops on it.
+    window.TabPanel1->SetValue(1);
     const BatchList &lister = *window.findChild<BatchList *>(QStringLiteral("BatchList"));
     QDir links(QDir(folder).filePath(QStringLiteral("stall")));
     links.mkpath(QStringLiteral("."));
@@ -126,7 +145,7 @@ bool PrintDropStall(Window1 &window, const QString &folder, const QString &movie
         urls.append(QUrl::fromLocalFile(link));
     }
 
-    std::vector<double> stalls, floors, ratios;
+    std::vector<double> stalls, cpus, floors, ratios;
     for (int round = 0; round < kRounds; ++round) {
         RemoveAllRows(list);
         QCoreApplication::processEvents();
@@ -134,6 +153,7 @@ bool PrintDropStall(Window1 &window, const QString &folder, const QString &movie
         ForeignDrag drag(urls);
         const QPoint at(20, 20);
         double stall = 0;
+        double cpu = 0;
         bool dropped = false;
         {
             const Watchdog watchdog;
@@ -150,26 +170,36 @@ bool PrintDropStall(Window1 &window, const QString &folder, const QString &movie
             while (!dropped || lister.Listing())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             stall = watchdog.Milliseconds();
+            cpu = watchdog.CpuMilliseconds();
         }
         if (list.topLevelItemCount() != kFiles)
             return false;
+        if (round == 0 && !list.isVisible())
+            out << "(the list is not on screen: its painting is not counted)" << Qt::endl;
         stalls.push_back(stall);
+        cpus.push_back(cpu);
         floors.push_back(floor);
         ratios.push_back(stall / floor);
     }
     out << Qt::endl
         << "The event loop's longest stall while " << kFiles << " dropped movies are listed, median (lowest-highest) of "
         << kRounds << " rounds:" << Qt::endl
-        << QStringLiteral("%1 %2 %3 %4").arg("rows", 6).arg("stall ms", 24).arg("paths ms", 24).arg("stall/paths", 24)
+        << QStringLiteral("%1 %2 %3 %4 %5")
+               .arg("rows", 6)
+               .arg("stall ms", 24)
+               .arg("cpu ms", 24)
+               .arg("paths ms", 24)
+               .arg("stall/paths", 24)
         << Qt::endl
-        << QStringLiteral("%1 %2 %3 %4")
+        << QStringLiteral("%1 %2 %3 %4 %5")
                .arg(kFiles, 6)
                .arg(Shown(SpreadOf(stalls), 1), 24)
+               .arg(Shown(SpreadOf(cpus), 1), 24)
                .arg(Shown(SpreadOf(floors), 1), 24)
                .arg(QStringLiteral("x") + Shown(SpreadOf(ratios), 2), 24)
         << Qt::endl
         << "stall: the longest the event loop went without turning, from the drag's entering to its last row "
-           "listed, goal under 100 ms; paths: turning the drag's addresses into paths alone (the floor of a drop "
+           "listed, goal under 100 ms; cpu: the most processor time the event loop spent between two turns; paths: turning the drag's addresses into paths alone (the floor of a drop "
            "that reads its files' names on the event loop)"
         << Qt::endl;
     RemoveAllRows(list);
