@@ -25,7 +25,6 @@
 #include "bench/BenchMovies.h"
 #include "bench/batch/BatchListing.h"
 #include "bench/batch/BatchMemory.h"
-#include "bench/batch/DropStall.h"
 #include "batch/BatchList.h"
 #include "mainwindow/ControlSelection.h"
 #include "mainwindow/Window1.h"
