@@ -31,6 +31,10 @@ namespace {
 const QColor PresentColor(0, 0, 0);
 const QColor MissingColor(0x99, 0x99, 0x99);
 
+// The rows added at one turn of the event loop: thousands of movies that
+// passed while the windows were busy are listed over several turns.
+constexpr int RowsAtATime = 500;
+
 // A new row, unchecked and with no colour of its own until the next tick.
 QTreeWidgetItem *NewRow(const ListedMovie &movie, const QIcon &icon)
 {
@@ -123,18 +127,18 @@ void BatchList::ListboxB1_Open()
     QTreeWidget &list = List();
     list.setAcceptDrops(true);
     auto *drop = new FileDrop(*list.viewport(), &FileTypes::IsAccepted, FileDrop::Checks::ByReceiver);
-    connect(drop, &FileDrop::DropObject, this, &BatchList::ListboxB1_DropObject);
+    connect(drop, &FileDrop::DropItems, this, &BatchList::ListboxB1_DropObject);
     list.header()->setSectionsClickable(false);
     list.setSortingEnabled(false);
     for (int column : {BatchColumn::Duration, BatchColumn::Width, BatchColumn::Height})
         list.headerItem()->setTextAlignment(column, Qt::AlignCenter);
 }
 
-void BatchList::ListboxB1_DropObject(const QStringList &paths)
+void BatchList::ListboxB1_DropObject(const DraggedItems &items)
 {
     if (drops.IsIdle())
         progressDelay->start();
-    drops.Add(paths, checks.dropped);
+    drops.Add(items, checks.dropped);
     if (progress) {
         const DropQueue::Count count = drops.Counted();
         progress->ShowCount(count.checked, count.files);
@@ -151,7 +155,7 @@ void BatchList::AddCheckedMovies()
 {
     if (holds > 0)
         return;
-    const DropQueue::Part part = drops.Take();
+    const DropQueue::Part part = drops.Take(RowsAtATime);
     if (!part.movies.isEmpty()) {
         const QIcon icon(PictureLoader::Resources().Picture(QStringLiteral("qt_icon.png")));
         QList<QTreeWidgetItem *> rows;
@@ -160,7 +164,7 @@ void BatchList::AddCheckedMovies()
             rows.append(NewRow(movie, icon));
         List().addTopLevelItems(rows);
     }
-    if (part.count.Done()) {
+    if (part.Done()) {
         progressDelay->stop();
         if (progress)
             std::exchange(progress, nullptr)->Finish();

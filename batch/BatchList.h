@@ -55,10 +55,10 @@ public:
     // Makes the list take drops of the movie file types, with its headings fixed
     // and the length and size columns centred.
     void ListboxB1_Open();
-    // Lists every file of a drop that passes the movie file check, in the
-    // drop's order, after the files of earlier drops; any other file is
-    // passed over without a word.
-    void ListboxB1_DropObject(const QStringList &paths);
+    // Lists every file among a drop's items that passes the movie file
+    // check, in the drop's order, after the files of earlier drops; any other
+    // item is passed over without a word.
+    void ListboxB1_DropObject(const DraggedItems &items);
     void CheckBoxB1_Action();
     void ShowButtonB1_Action();
     void RemoveButtonB1_Action();

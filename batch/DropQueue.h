@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/JobThread.h"
+#include "widgets/FileDrop.h"
 
 #include <QList>
 #include <QObject>
@@ -8,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
+#include <climits>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -29,7 +32,9 @@ std::optional<ListedMovie> CheckDroppedFile(const QString &path);
 
 // Checks the files of drops away from the event loop, one drop after
 // another, each in the order of its drag, and hands the movies that pass
-// back in that order, in parts as they come.
+// back in that order, in parts as they come. The event loop only hands a
+// drop's items over and counts them: naming each file is left to the
+// queue's thread, so that a drop of thousands of files returns at once.
 class DropQueue : public QObject
 {
     Q_OBJECT
@@ -41,8 +46,9 @@ public:
     // Stops the checks, so that no thread outlives the queue.
     ~DropQueue() override;
 
-    // Queues a drop's files behind those of earlier drops.
-    void Add(const QStringList &paths, const Check &check);
+    // Queues the local files among a drop's items behind those of earlier
+    // drops; other items are passed over.
+    void Add(const DraggedItems &items, const Check &check);
 
     // How far the drops queued since the queue was last idle are.
     struct Count
@@ -55,10 +61,13 @@ public:
     {
         QList<ListedMovie> movies; // passed since the last part, in order
         Count count;
+        bool more = false; // movies passed that are left for the next part
+        bool Done() const { return count.Done() && !more; }
     };
-    // Takes the movies that passed since the last call. Once a part's count
-    // is done, counting starts again from the next drop.
-    Part Take();
+    // Takes the movies that passed since the last call, the first `most` of
+    // them; Progressed comes again for the rest. Once a part's count is done,
+    // counting starts again from the next drop.
+    Part Take(int most = INT_MAX);
     Count Counted() const;
     // No file left to check and no movie left to take.
     bool IsIdle() const;
@@ -75,10 +84,24 @@ signals:
     void Progressed();
 
 private:
+    // A drop's items and how far its files are checked.
+    struct Drop
+    {
+        DraggedItems items;
+        Check check;
+        int counted = 0; // the files it was counted for
+        int found = 0;   // the files named so far
+    };
+
+    void CheckNext(quint64 run);
     void Checked(std::optional<ListedMovie> movie);
+    void Tell();
 
     JobThread thread;
     mutable std::mutex mutex;
+    std::deque<Drop> drops;  // with files left to check
+    bool checking = false;   // a job of the thread checks the drops' next file
+    quint64 runs = 0;        // a stopped run's last job checks nothing
     QList<ListedMovie> passed;
     Count count;
     bool told = false; // a Progressed is on its way

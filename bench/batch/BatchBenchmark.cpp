@@ -8,16 +8,18 @@
 // step read. It also drops 500 files on the batch list and prints what the
 // listing read per file. First it prints the peak resident size of runs over
 // 10 and over 100 two-hour movies, then the batch list's drop and tick at
-// 1,000 and 10,000 rows beside a bare list of the same rows.
+// 1,000 and 10,000 rows beside a bare list of the same rows, and the event
+// loop's longest stall while 10,000 dropped movies are listed.
 //
 // Goals: the run within 2 x the engine's stamps; the remux at least 100 x
 // slower than the run over the set; a drop reads headers, not media; the
 // peak for 100 long movies within a few MiB of that for 10; a tick of the
-// list under 20 ms of the event loop's time at 10,000 rows.
+// list under 20 ms of the event loop's time at 10,000 rows; no stall of the
+// event loop over 100 ms while 10,000 dropped movies are listed.
 //
-// Usage: tambrelix-bench-batch [memory|list]   (run it from a folder on the
-// disk to measure; it needs about 2.5 GiB there for a while; "memory" and
-// "list" print those figures alone)
+// Usage: tambrelix-bench-batch [memory|list|stall]   (run it from a folder on
+// the disk to measure; it needs about 2.5 GiB there for a while; "memory",
+// "list" and "stall" print those figures alone)
 
 #include "app/Startup.h"
 #include "bench/BenchMovies.h"
@@ -260,16 +262,18 @@ int main(int argc, char *argv[])
     // Memory first, before the other figures leave anything behind; the
     // arguments "memory" and "list" print only theirs.
     const QStringList arguments = QCoreApplication::arguments();
-    if (!arguments.contains(QStringLiteral("list")) && !PrintBatchMemory(window, folder.path(), out))
+    const bool stallOnly = arguments.contains(QStringLiteral("stall"));
+    if (!arguments.contains(QStringLiteral("list")) && !stallOnly && !PrintBatchMemory(window, folder.path(), out))
         return End(1);
     if (arguments.contains(QStringLiteral("memory")))
         return End(0);
     const QString listed = folder.filePath(QStringLiteral("listed.mov"));
     if (!RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2", "-c:v", "libx264", "-preset",
                     "ultrafast", "-pix_fmt", "yuv420p", listed})
-        || !PrintBatchListing(window, folder.path(), listed, out))
+        || (!stallOnly && !PrintBatchListing(window, folder.path(), listed, out))
+        || !PrintDropStall(window, folder.path(), listed, out))
         return End(1);
-    if (arguments.contains(QStringLiteral("list")))
+    if (arguments.contains(QStringLiteral("list")) || stallOnly)
         return End(0);
 
     QStringList movies;

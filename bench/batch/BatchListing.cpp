@@ -5,14 +5,20 @@
 #include "mainwindow/Window1.h"
 #include "platform/desktop/PictureLoader.h"
 #include "tests/support/DropFiles.h"
+#include "widgets/TabPanel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <algorithm>
 #include <functional>
@@ -56,29 +62,38 @@ void RunEventLoopWhile(const std::function<bool()> &busy)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// The longest the event loop went without turning while it lasts: a timer
-// due every 2 ms notes each turn.
+// The longest the event loop went without turning while it lasts, and the
+// most processor time it spent between two turns (which a busy machine does
+// not stretch): a timer due every millisecond notes each turn.
 class LongestWait
 {
 public:
     LongestWait()
     {
         clock.start();
-        timer.setInterval(2);
+        lastCpu = ThreadCpuMilliseconds();
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(1);
         QObject::connect(&timer, &QTimer::timeout, [this] {
             const qint64 now = clock.nsecsElapsed();
             longest = std::max(longest, now - last);
             last = now;
+            const double cpu = ThreadCpuMilliseconds();
+            mostCpu = std::max(mostCpu, cpu - lastCpu);
+            lastCpu = cpu;
         });
         timer.start();
     }
     double Milliseconds() const { return std::max(longest, clock.nsecsElapsed() - last) / 1e6; }
+    double CpuMilliseconds() const { return mostCpu; }
 
 private:
     QElapsedTimer clock;
     QTimer timer;
     qint64 last = 0;
     qint64 longest = 0;
+    double lastCpu = 0;
+    double mostCpu = 0;
 };
 
 struct Spread
@@ -94,12 +109,17 @@ Spread SpreadOf(std::vector<double> values)
     return {values[values.size() / 2], values.front(), values.back()};
 }
 
+QString Shown(const Spread &spread, char format, int precision)
+{
+    return QStringLiteral("%1 (%2-%3)")
+        .arg(spread.median, 0, format, precision)
+        .arg(spread.low, 0, format, precision)
+        .arg(spread.high, 0, format, precision);
+}
+
 QString Ratio(const Spread &ratios)
 {
-    return QStringLiteral("x%1 (%2-%3)")
-        .arg(ratios.median, 0, 'g', 3)
-        .arg(ratios.low, 0, 'g', 3)
-        .arg(ratios.high, 0, 'g', 3);
+    return QLatin1Char('x') + Shown(ratios, 'g', 3);
 }
 
 // A plain list of the batch list's size and columns, shown as it is.
@@ -151,6 +171,44 @@ public:
 
     QTreeWidget list;
 };
+
+constexpr int kStallRounds = 7;
+constexpr int kStallFiles = 10000;
+
+// A drag from another program: its data arrives as the bytes of each format
+// and is read again each time it is asked for, as the window system's drag
+// data is.
+class ForeignDrag : public QMimeData
+{
+public:
+    explicit ForeignDrag(const QList<QUrl> &urls)
+    {
+        for (const QUrl &url : urls)
+            uriList += url.toEncoded() + "\r\n";
+    }
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+
+protected:
+    QVariant retrieveData(const QString &format, QMetaType) const override
+    {
+        return format == QLatin1String("text/uri-list") ? QVariant(uriList) : QVariant();
+    }
+
+private:
+    QByteArray uriList;
+};
+
+// Turning the drag's addresses into paths, and nothing else.
+double PathsMilliseconds(const QList<QUrl> &urls)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QStringList paths;
+    paths.reserve(urls.size());
+    for (const QUrl &url : urls)
+        paths.append(url.toLocalFile());
+    return timer.nsecsElapsed() / 1e6;
+}
 
 } // namespace
 
@@ -257,6 +315,85 @@ bool PrintBatchListing(Window1 &window, const QString &folder, const QString &mo
            "tick: the event loop's processor time for one tick of a list left as it is, goal under 20 ms at 10000 "
            "rows (1st tick: the one after the drop, which marks every row); marked in: from the tick to its rows "
            "marked"
+        << Qt::endl;
+    RemoveAllRows(list);
+    links.removeRecursively();
+    return true;
+}
+
+bool PrintDropStall(Window1 &window, const QString &folder, const QString &movie, QTextStream &out)
+{
+    QTreeWidget &list = *window.ListboxB1;
+    // The list in front, as it is when the user drops on it.
+    window.TabPanel1->SetValue(1);
+    const BatchList &lister = *window.findChild<BatchList *>(QStringLiteral("BatchList"));
+    QDir links(QDir(folder).filePath(QStringLiteral("stall")));
+    links.mkpath(QStringLiteral("."));
+    QList<QUrl> urls;
+    for (int index = 0; index < kStallFiles; ++index) {
+        const QString link = links.filePath(QStringLiteral("movie%1.mov").arg(index, 5, 10, QChar('0')));
+        if (!QFile::exists(link)
+            && ::link(QFile::encodeName(movie).constData(), QFile::encodeName(link).constData()) != 0)
+            return false;
+        urls.append(QUrl::fromLocalFile(link));
+    }
+
+    std::vector<double> stalls, cpus, floors, ratios;
+    for (int round = 0; round < kStallRounds; ++round) {
+        RemoveAllRows(list);
+        QCoreApplication::processEvents();
+        const double floor = PathsMilliseconds(urls);
+        ForeignDrag drag(urls);
+        const QPoint at(20, 20);
+        double stall = 0;
+        double cpu = 0;
+        bool dropped = false;
+        {
+            const LongestWait watchdog;
+            // The drag enters, and is let go at the next turn of the loop.
+            QTimer::singleShot(5, [&] {
+                QDragEnterEvent enter(at, Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(list.viewport(), &enter);
+                QTimer::singleShot(5, [&] {
+                    QDropEvent drop(QPointF(at), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(list.viewport(), &drop);
+                    dropped = true;
+                });
+            });
+            while (!dropped || lister.Listing())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            stall = watchdog.Milliseconds();
+            cpu = watchdog.CpuMilliseconds();
+        }
+        if (list.topLevelItemCount() != kStallFiles)
+            return false;
+        if (round == 0 && !list.isVisible())
+            out << "(the list is not on screen: its painting is not counted)" << Qt::endl;
+        stalls.push_back(stall);
+        cpus.push_back(cpu);
+        floors.push_back(floor);
+        ratios.push_back(stall / floor);
+    }
+    out << Qt::endl
+        << "The event loop's longest stall while " << kStallFiles << " dropped movies are listed, median (lowest-highest) of "
+        << kStallRounds << " rounds:" << Qt::endl
+        << QStringLiteral("%1 %2 %3 %4 %5")
+               .arg("rows", 6)
+               .arg("stall ms", 24)
+               .arg("cpu ms", 24)
+               .arg("paths ms", 24)
+               .arg("stall/paths", 24)
+        << Qt::endl
+        << QStringLiteral("%1 %2 %3 %4 %5")
+               .arg(kStallFiles, 6)
+               .arg(Shown(SpreadOf(stalls), 'f', 1), 24)
+               .arg(Shown(SpreadOf(cpus), 'f', 1), 24)
+               .arg(Shown(SpreadOf(floors), 'f', 1), 24)
+               .arg(Ratio(SpreadOf(ratios)), 24)
+        << Qt::endl
+        << "stall: the longest the event loop went without turning, from the drag's entering to its last row "
+           "listed, goal under 100 ms; cpu: the most processor time the event loop spent between two turns; paths: turning the drag's addresses into paths alone (the floor of a drop "
+           "that reads its files' names on the event loop)"
         << Qt::endl;
     RemoveAllRows(list);
     links.removeRecursively();

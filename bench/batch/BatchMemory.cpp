@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <vector>
 
@@ -90,7 +92,12 @@ bool PrintBatchMemory(Window1 &window, const QString &folder, QTextStream &out)
             paths.append(copy);
         }
         list.clear();
-        lister.ListboxB1_DropObject(paths);
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        QMimeData drag;
+        drag.setUrls(urls);
+        lister.ListboxB1_DropObject(DraggedItems::Of(&drag));
         while (lister.Listing())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (list.topLevelItemCount() != count)

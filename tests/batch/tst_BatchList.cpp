@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <memory>
@@ -38,6 +40,23 @@ QStringList ListedPaths(BatchFixture &f)
     for (int row = 0; row < f.Batch().topLevelItemCount(); ++row)
         paths.append(RowPath(f.Row(row)));
     return paths;
+}
+
+// Holds the list's timer still, so that only the test ticks the list; a
+// look the timer began runs to its end first.
+void StopTimer(BatchFixture &f)
+{
+    f.window->TimerB1->stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Lister().Marking(), 10000);
+}
+
+// Waits for the list's own timer to tick, as it does every second, and for
+// that tick's rows to be marked: at any load, a tick that comes after the
+// call.
+bool NextTimerTick(BatchFixture &f)
+{
+    QSignalSpy ticked(f.window->TimerB1, &QTimer::timeout);
+    return ticked.wait(30000) && QTest::qWaitFor([&f] { return !f.Lister().Marking(); }, 10000);
 }
 
 // Whether the event loop turns: a timer's event posted now is handled, and
@@ -109,6 +128,7 @@ private slots:
     void dropListsAcceptedMoviesInTheDragsOrder()
     {
         BatchFixture f;
+        StopTimer(f);
         const QString first = f.Movie("h264_aac.mov", "holiday.trip.mov");
         const QString rejected = f.Movie("song.mov");
         const QString second = f.Movie("clip.dv", "Camera.DV");
@@ -158,6 +178,7 @@ private slots:
         BatchFixture f;
         const auto opener = watch.Opener();
         f.ShowBatchPage();
+        StopTimer(f);
         f.Lister().UseFileChecks({watch.Wrap(CheckDroppedFile)});
         QStringList paths = f.Links("h264_aac.mov", 300);
         paths.insert(10, f.Movie("song.mov"));
@@ -206,6 +227,56 @@ private slots:
         watch.allowed = INT_MAX;
         QTRY_VERIFY(!f.Lister().Listing());
         QCOMPARE(f.Batch().topLevelItemCount(), 305);
+    }
+
+    // Movies that passed while the windows were busy are listed a few
+    // hundred at a turn of the event loop, never all at once, in order.
+    void moviesPassedMeanwhileAreListedOverSeveralTurns()
+    {
+        WatchedChecks watch;
+        BatchFixture f;
+        const auto opener = watch.Opener();
+        StopTimer(f);
+        f.Lister().UseFileChecks({watch.Wrap(CheckDroppedFile)});
+        const QStringList paths = f.Links("h264_aac.mov", 1200);
+        QList<int> added;
+        connect(f.Batch().model(), &QAbstractItemModel::rowsInserted, this,
+                [&added](const QModelIndex &, int first, int last) { added.append(last - first + 1); });
+        QVERIFY(DropFiles(*f.Batch().viewport(), paths));
+        // The event loop is busy until every file is checked.
+        const QDeadlineTimer deadline(20000);
+        while (watch.done < 1200 && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.Lister().Listing(), 20000);
+        QCOMPARE(ListedPaths(f), paths);
+        QVERIFY2(added.size() >= 3, qPrintable(QString::number(added.size())));
+        QVERIFY(*std::max_element(added.cbegin(), added.cend()) <= 500);
+    }
+
+    // A drag from another program hands its items over as the text of an
+    // address list: comments, web addresses and addresses that name no file
+    // are passed over, the files among them listed in order, and the listing
+    // ends.
+    void dropPassesOverItemsThatAreNoFiles()
+    {
+        BatchFixture f;
+        const QString first = f.Movie("h264_aac.mov");
+        const QString second = f.Movie("mpeg4_faststart.mp4", "second clip.mp4");
+        QByteArray upper = QUrl::fromLocalFile(second).toEncoded();
+        upper.replace(0, 4, "FILE");
+        QMimeData drag;
+        drag.setData("text/uri-list", "# dragged\r\nhttps://example.org/clip.mov\r\n"
+                                      + QUrl::fromLocalFile(first).toEncoded() + "\r\n  file://[::1\r\n\r\n" + upper
+                                      + "\r\n" + QByteArray(1, '\0'));
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.Batch().viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.Batch().viewport(), &drop);
+        QVERIFY(f.Lister().Listing());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.Lister().Listing(), 20000);
+        QCOMPARE(ListedPaths(f), (QStringList{first, second}));
+        QCOMPARE(RowText(f.Row(1)), "second clip|" + second + "|00:00:02|64|48 [ ]");
     }
 
     // A drop over in a moment shows no progress window.
@@ -301,7 +372,8 @@ private slots:
         QVERIFY(RowChecked(f.Row(0)));
 
         QVERIFY(QFile::rename(path, path + ".away"));
-        QTRY_COMPARE_WITH_TIMEOUT(PathColour(f.Row(0)), "#999999", 2500); // the real timer's tick
+        QVERIFY(NextTimerTick(f));
+        QCOMPARE(PathColour(f.Row(0)), "#999999");
         QVERIFY(!RowChecked(f.Row(0)));
         QVERIFY(RowChecked(f.Row(1)));
         f.Check(0);
@@ -334,7 +406,8 @@ private slots:
         QVERIFY(watch.done >= 40);
 
         QVERIFY(QFile::remove(paths[7]));
-        QTRY_COMPARE_WITH_TIMEOUT(PathColour(f.Row(7)), "#999999", 2000); // the real timer's tick
+        QVERIFY(NextTimerTick(f));
+        QCOMPARE(PathColour(f.Row(7)), "#999999");
         QVERIFY(!RowChecked(f.Row(7)));
         for (int row : {0, 6, 8, 39}) {
             QCOMPARE(PathColour(f.Row(row)), "#000000");
@@ -342,8 +415,8 @@ private slots:
         }
         QVERIFY(!watch.onEventLoop);
 
-        // Held at the look's first file.
-        QTRY_VERIFY(!f.Lister().Marking());
+        // Held at the look's first file, with no tick of the timer to come.
+        StopTimer(f);
         watch.allowed = watch.started.load();
         f.Lister().TimerB1_Action();
         QVERIFY(QFile::remove(paths[20]));
