@@ -233,6 +233,25 @@ void MovieDocument::JudgeTail(MovieSource &source)
 {
     tornSave_ = false;
     cutDigest_ = 0;
+    unfinishedHeaders_.clear();
+    foreignHeader_ = UINT64_MAX;
+    // Other whole headers after the live one: a save of ours cut short
+    // before it made its header live leaves one.
+    for (size_t i = 1; i < moovOffsets_.size(); ++i) {
+        const TopLevelBox box = *layout_.boxes.From(moovOffsets_[i]);
+        bool ours = false;
+        try {
+            Bytes header(static_cast<size_t>(box.size));
+            source.ReadAt(box.offset, header);
+            ours = box.headerSize == 8 && IsHeaderOfACutShortSave(header, moov_, MostASaveAppends(*this));
+        } catch (const MovieError &) {
+            ours = false;
+        }
+        if (ours)
+            unfinishedHeaders_.push_back(box.offset);
+        else if (foreignHeader_ == UINT64_MAX)
+            foreignHeader_ = box.offset;
+    }
     const uint64_t length = fileSize_ - layout_.tailOffset;
     if (layout_.tail == FileTail::Zeros && length < kSmallestFreeBox)
         cutDigest_ = DigestOf(layout_.tailStart);

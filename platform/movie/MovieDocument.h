@@ -62,6 +62,12 @@ public:
     const Box &Moov() const { return moov_; }
     // The offsets of the file's complete moov boxes, the live one first.
     const std::vector<uint64_t> &MoovOffsets() const { return moovOffsets_; }
+    // Of those after the live one, the headers that a save of ours wrote and
+    // was cut short before making live, which the next save retires.
+    const std::vector<uint64_t> &UnfinishedHeaders() const { return unfinishedHeaders_; }
+    // The first of them that is not: another program's, which stays as it
+    // is; UINT64_MAX for none.
+    uint64_t ForeignHeader() const { return foreignHeader_; }
     // The live moov box.
     const TopLevelBox &LiveMoov() const { return *layout_.First(FourCC("moov")); }
     // Whether `source` is still the file whose header this is: its size,
@@ -163,6 +169,8 @@ private:
         }
     };
     mutable MediaPlaces chunks_;
+    std::vector<uint64_t> unfinishedHeaders_;
+    uint64_t foreignHeader_ = UINT64_MAX;
     bool tornSave_ = false; // the file ends in a save of ours cut short
     uint64_t cutDigest_ = 0;
     FreeSpaceRecord freeSpace_;

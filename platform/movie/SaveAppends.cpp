@@ -115,6 +115,8 @@ public:
     }
 
     bool Fits(uint64_t end) const { return end <= boxEnd_; }
+    // The size the box declares.
+    uint64_t Size() const { return boxEnd_; }
 
     // Whether the few bytes from `at` to the end may begin a box that fits.
     bool MayBeginBox(size_t at) const
@@ -153,18 +155,42 @@ const std::vector<std::vector<StylingBox>> kStylings = {
     {{12, FourCC("drpo")}, {10, FourCC("drpt")}, {12, FourCC("hclr")}},
     {{12, FourCC("hclr")}},
 };
+constexpr uint64_t kSmallestStyling = 12;
+
+// The sizes of the styling sets, the bytes a sample takes after its text
+// when it keeps no boxes of its own.
+bool IsStylingSize(uint64_t size)
+{
+    return std::any_of(kStylings.begin(), kStylings.end(), [&](const std::vector<StylingBox> &boxes) {
+        uint64_t total = 0;
+        for (const StylingBox &styling : boxes)
+            total += styling.size;
+        return total == size;
+    });
+}
 
 // Whether the media box holds text samples as a save writes them, each a
-// 16-bit length, the text, its styling boxes and the boxes it kept.
-bool HoldsTextSamples(const AppendedBox &box)
+// 16-bit length, the text, its styling boxes and the boxes it kept, and
+// no more of them than `most`. The last of `most` is the sample of a new
+// track, which keeps no boxes: the box ends with its styling. Where too
+// few bytes reached the disk to tell, the box must still have room for
+// what a sample needs.
+bool HoldsTextSamples(const AppendedBox &box, uint64_t most)
 {
     static const uint8_t kUtf8[] = {0, 0, 1, 0};
     const size_t end = box.End();
     size_t at = 8;
-    while (at + 2 <= end) {
+    for (uint64_t sample = 1; at + 2 <= end; ++sample) {
+        if (sample > most)
+            return false;
+        const bool last = sample == most;
         const auto length = box.Bytes(at, at + 2);
         const uint64_t textEnd = at + 2 + (uint32_t(length[0]) << 8 | length[1]);
         if (!box.Fits(textEnd) || !IsSampleText(box.Bytes(at + 2, textEnd), textEnd > end))
+            return false;
+        if (last && !IsStylingSize(box.Size() - textEnd))
+            return false;
+        if (!box.Fits(textEnd + kSmallestStyling))
             return false;
         if (textEnd >= end)
             return true;
@@ -176,12 +202,14 @@ bool HoldsTextSamples(const AppendedBox &box)
                     return false;
                 next += styling.size;
             }
-            return true;
+            return !last || next == box.Size();
         });
         if (styling == kStylings.end())
             return false;
         for (const StylingBox &styling : *styling)
             at += styling.size;
+        if (last)
+            return true;
         // The boxes the sample kept, up to the next sample.
         while (const uint32_t size = box.BoxAt(at))
             at += size;
@@ -234,7 +262,7 @@ AppendLimits MostASaveAppends(const MovieDocument &document)
         textBytes += std::min(sizes.Take(count), MovieDocument::kMaximumTextBytes);
     }
     return {8 + textBytes + textSamples * kStylingRoom + (textTracks + 1) * kNewSampleRoom,
-            document.LiveMoov().size + (textTracks + 1) * kNewTrackRoom + textSamples * kTableRoom};
+            document.LiveMoov().size + (textTracks + 1) * kNewTrackRoom + textSamples * kTableRoom, textSamples + 1};
 }
 
 bool IsCutShortSave(std::span<const uint8_t> tail, uint64_t offset, const Box &moov, const AppendLimits &limits)
@@ -259,6 +287,19 @@ bool IsCutShortSave(std::span<const uint8_t> tail, uint64_t offset, const Box &m
     };
     if (written.size() < 4)
         return false;
-    return (isType("mdat") && size <= limits.samplesBox && HoldsTextSamples(box))
+    return (isType("mdat") && size <= limits.samplesBox && HoldsTextSamples(box, limits.samples))
            || (isType("moov") && size <= limits.headerBox && HoldsHeaderBoxes(box, moov));
+}
+
+bool IsHeaderOfACutShortSave(std::span<const uint8_t> box, const Box &moov, const AppendLimits &limits)
+{
+    if (box.size() < 8 || box.size() > limits.headerBox || U32At(box, 0) != box.size()
+        || !HoldsHeaderBoxes(AppendedBox(box, box.size()), moov))
+        return false;
+    try {
+        ParseBoxes(box.subspan(8)); // its boxes fill it
+        return true;
+    } catch (const MovieError &) {
+        return false;
+    }
 }

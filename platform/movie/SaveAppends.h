@@ -16,6 +16,9 @@ struct AppendLimits
 {
     uint64_t samplesBox = 0;
     uint64_t headerBox = 0;
+    // The most samples its media box holds: every sample of the text tracks
+    // it restyles, then one of the track it adds, which comes last.
+    uint64_t samples = 1;
 };
 
 // The most a save of `document`'s header, as read from its file, appends.
@@ -31,3 +34,8 @@ constexpr uint64_t kWriteBlock = 4096;
 // byte parses as its media box of text samples or as its header box, each
 // within `limits`, up to blocks of zeros that had not reached the disk.
 bool IsCutShortSave(std::span<const uint8_t> tail, uint64_t offset, const Box &moov, const AppendLimits &limits);
+
+// Whether `box`, a whole header box that follows the live header `moov`, is
+// one that a save of ours wrote and was cut short before making live: its
+// boxes are those a save of `moov` writes, within `limits`.
+bool IsHeaderOfACutShortSave(std::span<const uint8_t> box, const Box &moov, const AppendLimits &limits);

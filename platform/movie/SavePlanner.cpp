@@ -199,8 +199,12 @@ SavePlan Planner::Plan()
     // follows, beside the media, so that the free space before them stays
     // one run; or else at the end. Where bytes of another program end the
     // file, nothing may follow them: both go into one free space.
-    const bool mayAppend = !document_.EndsInForeignBytes();
-    const std::vector<FreeRun> runs = FreeRuns(document_);
+    // Readers take the first header of the file: where another complete one
+    // follows the live one, the new one must come before it.
+    const uint64_t nextHeader = document_.ForeignHeader();
+    const bool mayAppend = !document_.EndsInForeignBytes() && nextHeader == UINT64_MAX;
+    std::vector<FreeRun> runs = FreeRuns(document_);
+    std::erase_if(runs, [&](const FreeRun &run) { return run.offset > nextHeader; });
     Bytes mdatPayload;
     BoxReplacements replacements;
     uint64_t size = 0;
@@ -229,6 +233,9 @@ SavePlan Planner::Plan()
                 break;
             }
         }
+        if (!room && nextHeader != UINT64_MAX)
+            throw MovieError("a second movie header follows its movie header, and the change would have to be written "
+                             "after it; the file was not changed");
         if (!room)
             throw MovieError("bytes of another program follow its last box, and the change would have to be written "
                              "after them; the file was not changed");
@@ -256,12 +263,14 @@ SavePlan Planner::Plan()
     // The header after its box header, for writes that type it themselves.
     const std::vector<std::span<const uint8_t>> body = WithoutFirstBytes(header, 8);
 
-    // Every old header becomes 'free', the live one last: until then it is
-    // the first header of the file.
+    // The live header becomes 'free', last: until then it is the first
+    // header of the file; before it, those of saves cut short. Any other
+    // box, another program's header included, stays as it is.
     std::vector<PlannedWrite> retire;
-    const auto &offsets = document_.MoovOffsets();
-    for (auto it = offsets.rbegin(); it != offsets.rend(); ++it)
+    const auto &unfinished = document_.UnfinishedHeaders();
+    for (auto it = unfinished.rbegin(); it != unfinished.rend(); ++it)
         retire.push_back(Write(*it + 4, BigEndian(FourCC("free"))));
+    retire.push_back(Write(live.offset + 4, BigEndian(FourCC("free"))));
 
     // Neighbouring free boxes first become one, whose inside the writes
     // below then fill: before and after, readers walk past free space.
