@@ -137,12 +137,12 @@ bool SourceHolds(MovieSource &source, uint64_t offset, std::span<const std::span
 MovieDocument ReadMovieDocument(MovieSource &source)
 {
     MovieDocument document;
-    document.ReadLayout(source);
+    document.file_.Scan(source);
     // QuickTime movies have no file type box or name QuickTime as their major
     // brand; every other brand is one of the MPEG-4 family. Readers take the
     // type from a later file type box as well.
     bool first = true;
-    document.layout_.boxes.ForEach({FourCC("ftyp")}, [&](const TopLevelBox &ftyp) {
+    document.file_.Layout().boxes.ForEach({FourCC("ftyp")}, [&](const TopLevelBox &ftyp) {
         if (ftyp.size < ftyp.headerSize + 4)
             return;
         Bytes brand(4);
@@ -154,8 +154,8 @@ MovieDocument ReadMovieDocument(MovieSource &source)
         if (const char *picture = PictureKind(majorBrand))
             throw MovieError(std::string("its file type says it is ") + picture + ", not a movie");
     });
-    if (document.moovOffsets_.empty())
-        throw MovieError(document.layout_.truncated ? "the file is incomplete: its movie header is missing"
+    if (document.file_.MoovOffsets().empty())
+        throw MovieError(document.file_.Layout().truncated ? "the file is incomplete: its movie header is missing"
                                                     : "it is not a QuickTime or MPEG-4 movie: it has no movie header");
     // The first moov is the movie: every reader stops at it.
     const TopLevelBox &moov = document.LiveMoov();
@@ -174,7 +174,6 @@ MovieDocument ReadMovieDocument(MovieSource &source)
         headerWriter.U64(moov.size);
     std::copy(header.begin(), header.end(), whole.begin());
     source.ReadAt(moov.offset + moov.headerSize, whole.subspan(moov.headerSize));
-    document.headerAsRead_ = Payload(bytes, whole);
     document.moov_ = Box::Container(
         FourCC("moov"), ParseBoxes(std::shared_ptr<const void>(bytes), whole.subspan(moov.headerSize), 1));
     if (document.moov_.Child(FourCC("cmov")))
@@ -184,12 +183,11 @@ MovieDocument ReadMovieDocument(MovieSource &source)
         throw MovieError("its movie header has no mvhd box");
     if (ReadMovieHeader(*mvhd).timescale == 0)
         throw MovieError("its movie header has a time scale of 0");
-    document.fragmentDurations_ = FragmentSampleDurations(source, document.layout_, document.moov_);
+    document.fragmentDurations_ = FragmentSampleDurations(source, document.file_.Layout(), document.moov_);
     // Every field the listing needs must read now, not later.
     document.RefreshTracks();
     for (size_t number = 1; number <= document.tracks_.size(); ++number)
         document.Trak(int(number)).Required({FourCC("mdia"), FourCC("hdlr")}, "media handler");
-    document.JudgeTail(source);
-    document.RecordFreeSpace(source);
+    document.file_.Take(source, Payload(bytes, whole), document.moov_);
     return document;
 }

@@ -1,9 +1,10 @@
 #include "platform/movie/SaveAppends.h"
 
 #include "platform/movie/FourCC.h"
-#include "platform/movie/MovieDocument.h"
+#include "platform/movie/HeaderDigest.h"
 #include "platform/movie/MovieError.h"
 #include "platform/movie/SampleTables.h"
+#include "platform/movie/TextTrackBoxes.h"
 
 #include <algorithm>
 #include <array>
@@ -246,23 +247,28 @@ bool HoldsHeaderBoxes(const AppendedBox &box, const Box &moov)
 
 }
 
-AppendLimits MostASaveAppends(const MovieDocument &document)
+// Zero bytes too few for a 'free' box are cut.
+constexpr uint64_t kSmallestFreeBox = 8;
+
+AppendLimits MostASaveAppends(const Box &moov, uint64_t headerSize)
 {
     uint64_t textTracks = 0;
     uint64_t textSamples = 0;
     uint64_t textBytes = 0;
-    for (size_t number = 1; number <= document.Tracks().size(); ++number) {
-        const Box *stbl = document.Trak(int(number)).Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")});
-        if (!document.Tracks()[number - 1].isText || !stbl)
+    for (const Box &trak : moov.children) {
+        if (trak.type != FourCC("trak") || !TextTrakLayout(trak))
+            continue;
+        const Box *stbl = trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")});
+        if (!stbl)
             continue;
         SampleSizes sizes(*stbl);
-        const uint64_t count = std::min<uint64_t>(sizes.Count(), MovieDocument::kMaximumTextSamples);
+        const uint64_t count = std::min<uint64_t>(sizes.Count(), kMaximumTextSamples);
         ++textTracks;
         textSamples += count;
-        textBytes += std::min(sizes.Take(count), MovieDocument::kMaximumTextBytes);
+        textBytes += std::min(sizes.Take(count), kMaximumTextBytes);
     }
     return {8 + textBytes + textSamples * kStylingRoom + (textTracks + 1) * kNewSampleRoom,
-            document.LiveMoov().size + (textTracks + 1) * kNewTrackRoom + textSamples * kTableRoom, textSamples + 1};
+            headerSize + (textTracks + 1) * kNewTrackRoom + textSamples * kTableRoom, textSamples + 1};
 }
 
 bool IsCutShortSave(std::span<const uint8_t> tail, uint64_t offset, const Box &moov, const AppendLimits &limits)
@@ -302,4 +308,69 @@ bool IsHeaderOfACutShortSave(std::span<const uint8_t> box, const Box &moov, cons
     } catch (const MovieError &) {
         return false;
     }
+}
+
+TailJudgement JudgeTail(MovieSource &source, const TopLevelLayout &layout, const std::vector<uint64_t> &headers,
+                        const Box &moov)
+{
+    const uint64_t fileSize = source.Size();
+    TailJudgement judgement = JudgeTailAfterSave(layout, fileSize, {});
+    const bool cutBox = layout.tail == FileTail::CutBox;
+    if (headers.size() < 2 && !cutBox)
+        return judgement;
+    AppendLimits limits;
+    try {
+        limits = MostASaveAppends(moov, (*layout.boxes.From(headers.front())).size);
+    } catch (const MovieError &) {
+        // Damaged text tables: nothing here is taken for a save of ours.
+        judgement.foreignHeader = headers.size() > 1 ? headers[1] : UINT64_MAX;
+        return judgement;
+    }
+    // Other whole headers after the live one: a save of ours cut short
+    // before it made its header live leaves one.
+    for (size_t i = 1; i < headers.size(); ++i) {
+        const TopLevelBox box = *layout.boxes.From(headers[i]);
+        bool ours = false;
+        try {
+            if (box.headerSize == 8 && box.size <= limits.headerBox) {
+                Bytes header(static_cast<size_t>(box.size));
+                source.ReadAt(box.offset, header);
+                ours = IsHeaderOfACutShortSave(header, moov, limits);
+            }
+        } catch (const MovieError &) {
+            ours = false;
+        }
+        if (ours)
+            judgement.unfinishedHeaders.push_back(box.offset);
+        else if (judgement.foreignHeader == UINT64_MAX)
+            judgement.foreignHeader = box.offset;
+    }
+    const uint64_t length = fileSize - layout.tailOffset;
+    if (!cutBox || length >= std::max(limits.samplesBox, limits.headerBox))
+        return judgement;
+    try {
+        Bytes tail(static_cast<size_t>(length));
+        source.ReadAt(layout.tailOffset, tail);
+        if (IsCutShortSave(tail, layout.tailOffset, moov, limits)) {
+            judgement.keptSize = layout.tailOffset;
+            judgement.foreignBytes = false;
+            judgement.cutDigest = DigestOf(tail);
+        }
+    } catch (const MovieError &) {
+    }
+    return judgement;
+}
+
+TailJudgement JudgeTailAfterSave(const TopLevelLayout &layout, uint64_t fileSize, const std::vector<uint64_t> &headers)
+{
+    TailJudgement judgement;
+    judgement.keptSize = fileSize;
+    judgement.foreignBytes = layout.tail == FileTail::CutBox || layout.tail == FileTail::NotABox;
+    if (layout.tail == FileTail::Zeros && fileSize - layout.tailOffset < kSmallestFreeBox) {
+        judgement.keptSize = layout.tailOffset;
+        judgement.cutDigest = DigestOf(layout.tailStart);
+    }
+    if (headers.size() > 1)
+        judgement.foreignHeader = headers[1];
+    return judgement;
 }
