@@ -2,6 +2,7 @@
 
 #include "platform/movie/FourCC.h"
 #include "platform/movie/HeaderDigest.h"
+#include "platform/movie/HeaderMemory.h"
 #include "platform/movie/MovieError.h"
 
 #include <algorithm>
@@ -19,16 +20,59 @@ constexpr uint64_t kFreeSpaceRead = 16 << 20;
 // Reads and comparisons go in parts that stay in the processor's cache.
 constexpr size_t kPart = 128 << 10;
 
-// Whether `source` holds `bytes` from `offset`.
-bool SourceHolds(MovieSource &source, uint64_t offset, std::span<const uint8_t> bytes)
+
+// Compares bytes laid out in pieces, from their byte `from` on, with those found.
+class WrittenBytes
 {
-    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[std::min(bytes.size(), kPart)]);
-    for (size_t done = 0; done < bytes.size();) {
-        const size_t count = std::min(bytes.size() - done, kPart);
-        source.ReadAt(offset + done, std::span(buffer.get(), count));
-        if (std::memcmp(buffer.get(), bytes.data() + done, count) != 0)
+public:
+    explicit WrittenBytes(std::vector<std::span<const uint8_t>> pieces) : pieces_(std::move(pieces)) {}
+    explicit WrittenBytes(const PlannedWrite &write)
+    {
+        pieces_.push_back(write.bytes);
+        pieces_.insert(pieces_.end(), write.pieces.begin(), write.pieces.end());
+    }
+
+    // Whether `found` is what the write put from its byte `from` on; calls
+    // come in order of `from`.
+    bool Match(uint64_t from, std::span<const uint8_t> found)
+    {
+        while (piece_ < pieces_.size() && start_ + pieces_[piece_].size() <= from) {
+            start_ += pieces_[piece_].size();
+            ++piece_;
+        }
+        size_t done = 0;
+        for (size_t piece = piece_, start = size_t(start_); done < found.size() && piece < pieces_.size(); ++piece) {
+            const size_t at = size_t(from + done - start);
+            const size_t count = std::min(found.size() - done, pieces_[piece].size() - at);
+            if (std::memcmp(pieces_[piece].data() + at, found.data() + done, count) != 0)
+                return false;
+            done += count;
+            start += pieces_[piece].size();
+        }
+        return done == found.size();
+    }
+
+private:
+    std::vector<std::span<const uint8_t>> pieces_;
+    size_t piece_ = 0;
+    uint64_t start_ = 0; // the write's byte that begins pieces_[piece_]
+};
+
+
+// Whether `source` holds the bytes of `pieces` one after another from
+// `offset`; read a part at a time into memory that stays in the
+// processor's cache for the comparison.
+bool SourceHolds(MovieSource &source, uint64_t offset, const std::vector<std::span<const uint8_t>> &pieces)
+{
+    const uint64_t size = PiecesSize(pieces);
+    WrittenBytes expected(pieces);
+    Bytes part;
+    for (uint64_t done = 0; done < size;) {
+        part.resize(size_t(std::min<uint64_t>(size - done, kPart)));
+        source.ReadAt(offset + done, part);
+        if (!expected.Match(done, part))
             return false;
-        done += count;
+        done += part.size();
     }
     return true;
 }
@@ -125,8 +169,6 @@ public:
         // The header that was live, retired by the plan's writes below.
         if (headerOffset_ < plan_.keptSize)
             put(headerOffset_, header_.first(size_t(std::min<uint64_t>(header_.size(), plan_.keptSize - headerOffset_))));
-        if (!plan_.headerOnDisk.empty())
-            put(plan_.headerOffset, plan_.headerOnDisk);
         for (const auto &phase : plan_.phases) {
             for (const PlannedWrite &write : phase) {
                 if (write.offset >= end || write.offset + write.Size() <= offset)
@@ -195,7 +237,9 @@ void FileRecord::Scan(MovieSource &source)
 
 void FileRecord::Take(MovieSource &source, Payload header, const Box &moov)
 {
-    header_ = std::move(header);
+    headerCopy_ = std::make_shared<const Payload>(std::move(header));
+    header_ = {*headerCopy_};
+    headerKeeper_ = headerCopy_;
     tail_ = JudgeTail(source, layout_, moovOffsets_, moov);
     freeSpace_.Take(source, layout_, kFreeSpaceRead + 2 * LiveMoov().size);
 }
@@ -231,65 +275,47 @@ void FileRecord::CheckUnchanged(const SavePlan &plan, MovieSource &file) const
         throw ChangedByAnotherProgram();
 }
 
+void FileRecord::KeepHeader()
+{
+    if (headerCopy_)
+        return;
+    const uint64_t size = PiecesSize(header_);
+    const std::shared_ptr<uint8_t[]> memory = HeaderMemory(size_t(size));
+    size_t at = 0;
+    for (const auto &piece : header_) {
+        std::memcpy(memory.get() + at, piece.data(), piece.size());
+        at += piece.size();
+    }
+    headerCopy_ = std::make_shared<const Payload>(memory, std::span<const uint8_t>(memory.get(), size_t(size)));
+    header_ = {*headerCopy_};
+    headerKeeper_ = headerCopy_;
+}
+
 void FileRecord::Renew(const SavePlan &plan, MovieSource &saved)
 {
     const TopLevelLayout before = std::move(layout_);
     const TopLevelBox retired = *before.First(FourCC("moov"));
-    const Payload retiredHeader = std::move(header_);
-    SavedFileView view(plan, before, retired.offset, retiredHeader, saved);
+    KeepHeader();
+    const std::shared_ptr<const Payload> retiredHeader = std::move(headerCopy_);
+    SavedFileView view(plan, before, retired.offset, *retiredHeader, saved);
     Scan(view);
-    if (!plan.headerOnDisk.empty()) {
-        header_ = plan.headerOnDisk;
-    } else {
-        Bytes bytes(size_t(LiveMoov().size));
-        view.ReadAt(LiveMoov().offset, bytes);
-        header_ = Payload(std::move(bytes));
-    }
-    freeSpace_.Take(view, layout_, kFreeSpaceRead + 2 * LiveMoov().size);
+    header_ = plan.headerPieces;
+    headerKeeper_ = plan.headerKeeper;
+    // Free space the save did not write holds what it held; the header it
+    // retired holds what was compared with the file before the save.
+    FreeSpaceRecord::SaveChanges changes;
+    const FreeSpaceRecord recorded = std::move(freeSpace_);
+    changes.before = &recorded;
+    for (const auto &phase : plan.phases)
+        for (const PlannedWrite &write : phase)
+            changes.written.emplace_back(write.offset, write.offset + write.Size());
+    changes.memory = retiredHeader;
+    changes.memoryOffset = retired.offset;
+    freeSpace_.Take(view, layout_, kFreeSpaceRead + 2 * LiveMoov().size, changes);
     tail_ = JudgeTailAfterSave(layout_, fileSize_, moovOffsets_);
 }
 
-namespace {
-
-// Compares the bytes a write put, from its byte `from` on, with those found.
-class WrittenBytes
-{
-public:
-    explicit WrittenBytes(const PlannedWrite &write)
-    {
-        pieces_.push_back(write.bytes);
-        pieces_.insert(pieces_.end(), write.pieces.begin(), write.pieces.end());
-    }
-
-    // Whether `found` is what the write put from its byte `from` on; calls
-    // come in order of `from`.
-    bool Match(uint64_t from, std::span<const uint8_t> found)
-    {
-        while (piece_ < pieces_.size() && start_ + pieces_[piece_].size() <= from) {
-            start_ += pieces_[piece_].size();
-            ++piece_;
-        }
-        size_t done = 0;
-        for (size_t piece = piece_, start = size_t(start_); done < found.size() && piece < pieces_.size(); ++piece) {
-            const size_t at = size_t(from + done - start);
-            const size_t count = std::min(found.size() - done, pieces_[piece].size() - at);
-            if (std::memcmp(pieces_[piece].data() + at, found.data() + done, count) != 0)
-                return false;
-            done += count;
-            start += pieces_[piece].size();
-        }
-        return done == found.size();
-    }
-
-private:
-    std::vector<std::span<const uint8_t>> pieces_;
-    size_t piece_ = 0;
-    uint64_t start_ = 0; // the write's byte that begins pieces_[piece_]
-};
-
-}
-
-bool FileHoldsSave(SavePlan &plan, MovieSource &file)
+bool FileHoldsSave(const SavePlan &plan, MovieSource &file)
 {
     std::vector<const PlannedWrite *> writes;
     uint64_t size = plan.keptSize;
@@ -300,25 +326,10 @@ bool FileHoldsSave(SavePlan &plan, MovieSource &file)
         }
     if (file.Size() != size)
         return false;
-    // The new header is read once, whole, and kept: it is what the next
-    // save compares the file with. Every other byte written is read once,
-    // in parts.
-    const uint64_t headerBegin = plan.headerOffset;
-    const uint64_t headerEnd = plan.headerOffset + plan.headerSize;
-    const std::shared_ptr<uint8_t[]> header(new uint8_t[size_t(plan.headerSize)]);
-    const std::span<uint8_t> headerBytes(header.get(), size_t(plan.headerSize));
-    file.ReadAt(headerBegin, headerBytes);
     Bytes part;
-    const auto found = [&](uint64_t from, uint64_t to) -> std::span<const uint8_t> {
-        if (from >= headerBegin && to <= headerEnd)
-            return std::span<const uint8_t>(headerBytes).subspan(size_t(from - headerBegin), size_t(to - from));
-        part.resize(size_t(to - from));
-        file.ReadAt(from, part);
-        return part;
-    };
     for (size_t i = 0; i < writes.size(); ++i) {
         const PlannedWrite &write = *writes[i];
-        // Its bytes that no later write covers.
+        // Its bytes that no later write covers, read a part at a time.
         std::vector<std::pair<uint64_t, uint64_t>> covered;
         for (size_t later = i + 1; later < writes.size(); ++later)
             covered.emplace_back(writes[later]->offset, writes[later]->offset + writes[later]->Size());
@@ -328,22 +339,17 @@ bool FileHoldsSave(SavePlan &plan, MovieSource &file)
         uint64_t at = write.offset;
         const uint64_t end = write.offset + write.Size();
         for (const auto &[from, to] : covered) {
-            for (uint64_t stop = std::min(from, end); at < stop;) {
-                // Parts split where the header begins and ends.
-                uint64_t next = std::min<uint64_t>(stop, at + kPart);
-                if (at < headerBegin && next > headerBegin)
-                    next = headerBegin;
-                else if (at < headerEnd && next > headerEnd)
-                    next = headerEnd;
-                if (!written.Match(at - write.offset, found(at, next)))
+            for (const uint64_t stop = std::min(from, end); at < stop;) {
+                part.resize(size_t(std::min<uint64_t>(stop - at, kPart)));
+                file.ReadAt(at, part);
+                if (!written.Match(at - write.offset, part))
                     return false;
-                at = next;
+                at += part.size();
             }
             if (at >= end)
                 break;
             at = std::max(at, to);
         }
     }
-    plan.headerOnDisk = Payload(header, headerBytes);
     return true;
 }

@@ -44,19 +44,28 @@ public:
     // program's change is written over.
     void CheckUnchanged(const SavePlan &plan, MovieSource &file) const;
     // Renews the record from what `plan`, checked by FileHoldsSave, wrote
-    // into `saved`, reading as little of it as it can.
+    // into `saved`, reading as little of it as it can. The live header's
+    // bytes are then those the plan wrote from the document's boxes.
     void Renew(const SavePlan &plan, MovieSource &saved);
+    // Makes the live header's bytes the record's own: called before the
+    // document whose boxes a save wrote the header from changes them.
+    void KeepHeader();
 
 private:
     TopLevelLayout layout_;
     uint64_t fileSize_ = 0;
     std::vector<uint64_t> moovOffsets_;
-    Payload header_; // the live header's bytes, its box header included
+    // The live header's bytes, its box header included: pieces of memory
+    // that `headerKeeper_` keeps, or after a save until KeepHeader, the
+    // document's boxes.
+    std::vector<std::span<const uint8_t>> header_;
+    std::shared_ptr<const void> headerKeeper_;
+    std::shared_ptr<const Payload> headerCopy_; // the same in one piece, when it is
     TailJudgement tail_;
     FreeSpaceRecord freeSpace_;
 };
 
 // Whether `file` holds what a save by `plan` wrote, and is as long: checked
 // after the save's last write, where no lock kept other programs out. It
-// reads every byte written once, and keeps the new header's in the plan.
-bool FileHoldsSave(SavePlan &plan, MovieSource &file);
+// reads every byte written once.
+bool FileHoldsSave(const SavePlan &plan, MovieSource &file);

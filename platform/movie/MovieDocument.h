@@ -107,6 +107,9 @@ private:
     std::vector<SampleLocation> SampleLocations(const Box &trak) const;
     // Reads the track list anew from the header.
     void RefreshTracks();
+    // Before an edit: the record of the file keeps the bytes of a header a
+    // save wrote from the boxes the edit changes.
+    void BeforeEdit() { file_.KeepHeader(); }
 
     FileRecord file_;
     bool quickTimeFile_ = true;
@@ -144,6 +147,6 @@ inline void CheckFileUnchanged(const MovieDocument &document, const SavePlan &pl
     document.File().CheckUnchanged(plan, file);
 }
 
-// Makes the document the header that `plan`, checked by FileHoldsSave,
-// saved into `saved`, without reading the header again.
+// Makes the document the header that `plan` saved into `saved`, without
+// reading the header again.
 void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved);

@@ -1,13 +1,13 @@
 #include "platform/movie/MovieReader.h"
 
 #include "platform/movie/HeaderDigest.h"
+#include "platform/movie/HeaderMemory.h"
 #include "platform/movie/MovieError.h"
 #include "platform/movie/MovieFragments.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -37,55 +37,6 @@ const char *PictureKind(uint32_t majorBrand)
         if (majorBrand == picture.brand)
             return picture.kind;
     return nullptr;
-}
-
-// The memory of the largest header read lately, kept once its document lets
-// go of it for the next header that fits it: a batch run reads header after
-// header, and memory fresh from the system costs a page fault for every page
-// of a header of several MB. No more than this much is kept.
-constexpr size_t kLargestKeptHeader = 64 << 20;
-
-struct SpareHeaderMemory
-{
-    std::mutex mutex;
-    uint8_t *block = nullptr;
-    size_t size = 0;
-};
-
-// Never destroyed: documents may let go of their headers at exit.
-SpareHeaderMemory &Spare()
-{
-    static SpareHeaderMemory *spare = new SpareHeaderMemory;
-    return *spare;
-}
-
-std::shared_ptr<uint8_t[]> HeaderMemory(size_t size)
-{
-    SpareHeaderMemory &spare = Spare();
-    uint8_t *block = nullptr;
-    size_t capacity = size;
-    {
-        const std::lock_guard lock(spare.mutex);
-        // Not for a header that would leave most of it unused.
-        if (spare.block && spare.size >= size && spare.size / 2 <= size) {
-            block = std::exchange(spare.block, nullptr);
-            capacity = std::exchange(spare.size, 0);
-        }
-    }
-    if (!block)
-        block = new uint8_t[size];
-    return std::shared_ptr<uint8_t[]>(block, [capacity](uint8_t *released) {
-        uint8_t *freed = released;
-        if (capacity <= kLargestKeptHeader) {
-            SpareHeaderMemory &spare = Spare();
-            const std::lock_guard lock(spare.mutex);
-            if (!spare.block || spare.size < capacity) {
-                freed = std::exchange(spare.block, released);
-                spare.size = capacity;
-            }
-        }
-        delete[] freed;
-    });
 }
 
 }

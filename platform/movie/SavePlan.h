@@ -42,6 +42,8 @@ struct SavePlan
     // Where the new live header lies once the plan is on disk.
     uint64_t headerOffset = 0;
     uint64_t headerSize = 0;
-    // Its bytes as the check after the last write read them back.
-    Payload headerOnDisk;
+    // Its bytes as pieces of memory that `headerKeeper` and the document the
+    // plan was made for keep, until the document changes.
+    std::vector<std::span<const uint8_t>> headerPieces;
+    std::shared_ptr<const void> headerKeeper;
 };

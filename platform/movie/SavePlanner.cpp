@@ -258,6 +258,8 @@ SavePlan Planner::Plan()
     if (!mdatPayload.empty())
         AppendBox(samplesRoom ? samples : appended, Box::Leaf(FourCC("mdat"), std::move(mdatPayload)));
     const std::vector<std::span<const uint8_t>> header = header_->Pieces();
+    plan_.headerPieces = header;
+    plan_.headerKeeper = header_;
     // The header after its box header, for writes that type it themselves.
     const std::vector<std::span<const uint8_t>> body = WithoutFirstBytes(header, 8);
 
