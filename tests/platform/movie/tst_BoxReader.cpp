@@ -998,6 +998,41 @@ private slots:
         QCOMPARE(ReadMovieDocument(saved).Tracks()[0].layer, int16_t(5));
     }
 
+    // After a save, what the record of the file knows is not read again: the
+    // header the save retired was compared with the file just before, and
+    // free space the save did not write holds what it held. Only the block
+    // where the save shortened a free box is read.
+    void aSaveRenewsItsRecordWithoutReadingWhatItKnows()
+    {
+        Bytes file = VersionOneMovie();
+        Bytes free = Serialized(Box::Leaf(FourCC("free"), Bytes(4 << 20, 0)));
+        for (size_t at = 8; at < free.size(); at += 4096)
+            free[at] = uint8_t(at >> 12);
+        file.insert(file.end(), free.begin(), free.end());
+        MemorySource source(file);
+        MovieDocument document = ReadMovieDocument(source);
+        const uint64_t header = document.LiveMoov().size;
+        for (const int layer : {9, 5}) {
+            MemorySource current(file);
+            MovieEditor(document, current).Apply(SetLayerEdit{1, layer});
+            SavePlan plan = PlanSave(document, current);
+            CheckFileUnchanged(document, plan, current);
+            file = SavedInMemory(file, plan);
+            MemorySource saved(file);
+            QVERIFY(FileHoldsSave(plan, saved));
+            const uint64_t checked = saved.BytesRead();
+            ApplySavedPlan(document, plan, saved);
+            QVERIFY2(saved.BytesRead() - checked <= 64 << 10, qPrintable(QString::number(saved.BytesRead() - checked)));
+            // The check after the writes read each byte written once.
+            QVERIFY2(checked <= header + 4096, qPrintable(QString::number(checked)));
+        }
+        // The second save went into the same free space: the record held.
+        MemorySource saved(file);
+        const MovieDocument reread = ReadMovieDocument(saved);
+        QCOMPARE(reread.Tracks()[0].layer, int16_t(5));
+        QVERIFY(reread.LiveMoov().offset < VersionOneMovie().size() + free.size());
+    }
+
     // A second whole header after the live one. One that a save of ours
     // wrote and was cut short before making live is retired with the live
     // one, before it. Another program's stays as it is: the new header must
