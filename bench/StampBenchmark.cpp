@@ -4,9 +4,12 @@
 // ordered flushes a crash-safe save needs) in the same rounds, the one or
 // the other first by turns, for at least 9 rounds, on the disk and in a
 // folder in memory (/dev/shm) where there is one; it prints the median and
-// the range of the per-round ratios. Beside them, as ratios to the floor:
-// the plain alternatives (copying the file, an FFmpeg remux that adds a
-// text track).
+// the range of the per-round ratios, of the time the benchmark's thread
+// spent on the processor (which other programs' load changes little) and
+// of the time that passed. Beside each row, where the stamp's time goes:
+// each step of a save, as a ratio to the floor. Beside them, as ratios to
+// the floor: the plain alternatives (copying the file, an FFmpeg remux that
+// adds a text track).
 //
 // The movies are made in a temporary folder at start: a 2-hour H.264 movie,
 // whose header is several MB, two 2-minute movies with small headers and a
@@ -16,8 +19,10 @@
 // A small movie followed by 8,000 and by 100,000 top-level boxes of 8 bytes
 // is stamped against the same movie without them, in the same rounds.
 //
-// Usage: tambrelix-bench-stamp [RUNS] [--many-boxes]   (default: 5; rounds:
-// at least 9); --many-boxes measures only the movies with many top-level boxes.
+// Usage: tambrelix-bench-stamp [RUNS] [--many-boxes | --two-hours]   (default:
+// 5; rounds: at least 9); --many-boxes measures only the movies with many
+// top-level boxes, --two-hours only the stamp of the 2-hour movie against
+// its floor.
 
 #include "bench/BenchMovies.h"
 #include "platform/movie/EditableMovie.h"
@@ -25,6 +30,7 @@
 #include "platform/movie/FourCC.h"
 #include "platform/movie/InPlaceSaver.h"
 #include "platform/movie/MovieEditor.h"
+#include "platform/movie/MovieFileWriter.h"
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/SampleTables.h"
 #include "platform/movie/SavePlanner.h"
@@ -38,9 +44,11 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <array>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <time.h>
 #include <unistd.h>
 
 extern "C" {
@@ -227,62 +235,198 @@ private:
     QByteArray floorBytes_;
 };
 
-// The seconds one step on a movie takes, from the movie as it was.
-double Timed(StampedMovie &stamped, const std::function<bool()> &step)
+// The seconds this thread has spent on the processor.
+double ThreadSeconds()
 {
-    stamped.Restore();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// What one step took: the time that passed, and the time this thread spent
+// on the processor.
+struct Spent
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+Spent Measure(const std::function<bool()> &step)
+{
     QElapsedTimer timer;
+    const double cpu = ThreadSeconds();
     timer.start();
     if (!step())
         qFatal("a benchmark step failed");
-    return timer.nsecsElapsed() / 1e9;
+    return {timer.nsecsElapsed() / 1e9, ThreadSeconds() - cpu};
+}
+
+// One step on a movie, from the movie as it was.
+Spent Timed(StampedMovie &stamped, const std::function<bool()> &step)
+{
+    stamped.Restore();
+    return Measure(step);
+}
+
+// The steps of a save, each on its own clock: what EditableMovie's Open,
+// AddTextTrack and Save do, in the same order.
+struct Phases
+{
+    static constexpr int kCount = 7;
+    static constexpr const char *kNames[kCount] = {"open", "add", "plan (media extent)", "compare under the lock",
+                                                    "write", "after-write check", "apply"};
+    std::array<std::vector<double>, kCount> cpu;
+
+    bool Stamp(const QString &path)
+    {
+        std::array<double, kCount> spent{};
+        int phase = 0;
+        double mark = ThreadSeconds();
+        const auto next = [&] {
+            const double now = ThreadSeconds();
+            spent[size_t(phase++)] = now - mark;
+            mark = now;
+        };
+        try {
+            FileMovieSource source(path);
+            MovieDocument document = ReadMovieDocument(source);
+            next();
+            int width = 0;
+            int height = 0;
+            document.PictureSize(width, height);
+            MovieEditor(document, source)
+                .Apply(AddTextTrackEdit{"Benchmark stamp", DefaultTextTrackProperties(QSize(width, height))});
+            next();
+            DiskMovieFileWriter writer(path);
+            SavePlan plan = PlanSave(document, *writer.Reader());
+            next();
+            writer.Lock();
+            CheckFileUnchanged(document, plan, *writer.Reader());
+            next();
+            SaveInPlace(plan, writer);
+            next();
+            const std::unique_ptr<MovieSource> saved = writer.Reader();
+            const bool held = FileHoldsSave(plan, *saved);
+            next();
+            ApplySavedPlan(document, plan, *saved);
+            writer.Unlock();
+            next();
+            if (!held)
+                return false;
+        } catch (const MovieError &) {
+            return false;
+        }
+        for (int i = 0; i < kCount; ++i)
+            cpu[size_t(i)].push_back(spent[size_t(i)]);
+        return true;
+    }
+
+    // Each step's median as a ratio to the floor, and their sum.
+    QString Line(double floor) const
+    {
+        QStringList parts;
+        double sum = 0;
+        for (int i = 0; i < kCount; ++i) {
+            std::vector<double> values = cpu[size_t(i)];
+            std::sort(values.begin(), values.end());
+            const double median = values[values.size() / 2];
+            sum += median;
+            parts << QStringLiteral("%1 %2").arg(kNames[i]).arg(median / floor, 0, 'f', 2);
+        }
+        return QStringLiteral("  where the stamp's processor time goes, each step's median / the floor's: %1; sum x%2")
+            .arg(parts.join(", "))
+            .arg(sum / floor, 0, 'f', 2);
+    }
+};
+
+// The per-round ratios of `numerator` to `denominator`.
+std::vector<double> Ratios(const std::vector<Spent> &numerator, const std::vector<Spent> &denominator, bool cpu)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < numerator.size(); ++i)
+        ratios.push_back(cpu ? numerator[i].cpu / denominator[i].cpu : numerator[i].wall / denominator[i].wall);
+    return ratios;
+}
+
+std::vector<double> Wall(const std::vector<Spent> &spent)
+{
+    std::vector<double> values;
+    for (const Spent &one : spent)
+        values.push_back(one.wall);
+    return values;
+}
+
+std::vector<double> Cpu(const std::vector<Spent> &spent)
+{
+    std::vector<double> values;
+    for (const Spent &one : spent)
+        values.push_back(one.cpu);
+    return values;
+}
+
+QString RatioLine(const QString &what, const std::vector<double> &ratios, const QString &goal)
+{
+    const Timing ratio = Summary(ratios);
+    return QStringLiteral("  %1, round by round: x%2 median [x%3 - x%4]%5")
+        .arg(what)
+        .arg(ratio.median, 0, 'f', 2)
+        .arg(ratio.fastest, 0, 'f', 2)
+        .arg(ratio.slowest, 0, 'f', 2)
+        .arg(goal.isEmpty() ? QString() : QStringLiteral(" (goal: %1)").arg(goal));
+}
+
+QString Load()
+{
+    QFile file("/proc/loadavg");
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 0) : QStringLiteral("?");
 }
 
 // The stamp against its floor, both in every round, the one or the other
 // first by turns: a change in what the disk's flushes cost between rounds
 // then weighs on both sides alike. Prints the median and the range of the
 // per-round ratios.
-bool BenchAgainstFloor(const QString &title, const QString &movie, int rounds)
+bool BenchAgainstFloor(const QString &title, const QString &movie, int rounds, const QString &goal)
 {
     StampedMovie stamped(movie);
     if (!stamped.FirstStamp())
         return false;
-    std::vector<double> stamps;
-    std::vector<double> floors;
-    std::vector<double> ratios;
+    std::vector<Spent> stamps;
+    std::vector<Spent> floors;
+    Phases phases;
     const auto timed = [&](const std::function<bool()> &step) { return Timed(stamped, step); };
     for (int round = 0; round < rounds; ++round) {
-        double stamp = 0;
-        double floor = 0;
         if (round % 2 == 0) {
-            stamp = timed([&] { return stamped.Stamp(); });
-            floor = timed([&] { return stamped.Floor(); });
+            stamps.push_back(timed([&] { return stamped.Stamp(); }));
+            floors.push_back(timed([&] { return stamped.Floor(); }));
         } else {
-            floor = timed([&] { return stamped.Floor(); });
-            stamp = timed([&] { return stamped.Stamp(); });
+            floors.push_back(timed([&] { return stamped.Floor(); }));
+            stamps.push_back(timed([&] { return stamped.Stamp(); }));
         }
-        stamps.push_back(stamp);
-        floors.push_back(floor);
-        ratios.push_back(stamp / floor);
+        stamped.Restore();
+        if (!phases.Stamp(movie))
+            return false;
     }
     stamped.Restore();
-    const Timing ratio = Summary(ratios);
-    out << QStringLiteral("%1: %2 MB, header %3 MB; the stamp writes %4 bytes; %5 rounds, each side first by turns")
+    out << QStringLiteral("%1: %2 MB, header %3 MB; the stamp writes %4 bytes; %5 rounds, each side first by turns; "
+                          "load %6")
                .arg(title)
                .arg(stamped.Size() / 1e6, 0, 'f', 1)
                .arg(stamped.HeaderSize() / 1e6, 0, 'f', 2)
                .arg(stamped.Written())
                .arg(rounds)
+               .arg(Load())
         << Qt::endl;
-    out << QStringLiteral("  %1 %2").arg("floor: the same bytes written, two ordered fsyncs", -48).arg(Milliseconds(Summary(floors)))
+    out << QStringLiteral("  %1 %2   processor %3").arg("floor: the same bytes written, two ordered fsyncs", -48)
+               .arg(Milliseconds(Summary(Wall(floors))))
+               .arg(Milliseconds(Summary(Cpu(floors))).trimmed())
         << Qt::endl;
-    out << QStringLiteral("  %1 %2").arg("stamp in place (open, add, save: 2 fsyncs)", -48).arg(Milliseconds(Summary(stamps)))
+    out << QStringLiteral("  %1 %2   processor %3").arg("stamp in place (open, add, save: 2 fsyncs)", -48)
+               .arg(Milliseconds(Summary(Wall(stamps))))
+               .arg(Milliseconds(Summary(Cpu(stamps))).trimmed())
         << Qt::endl;
-    out << QStringLiteral("  stamp / floor, round by round: x%1 median [x%2 - x%3]")
-               .arg(ratio.median, 0, 'f', 2)
-               .arg(ratio.fastest, 0, 'f', 2)
-               .arg(ratio.slowest, 0, 'f', 2)
-        << Qt::endl;
+    out << RatioLine("stamp / floor, processor time", Ratios(stamps, floors, true), goal) << Qt::endl;
+    out << RatioLine("stamp / floor, time passed", Ratios(stamps, floors, false), QString()) << Qt::endl;
+    out << phases.Line(Summary(Cpu(floors)).median) << Qt::endl;
     return true;
 }
 
@@ -314,13 +458,14 @@ bool BenchAlternatives(const QString &title, const QString &movie, int runs)
 // a folder in memory (tmpfs), where flushes cost nothing, when there is one.
 bool BenchOnDiskAndInMemory(const QString &title, const QString &movie, const QString &memoryFolder, int rounds)
 {
-    if (!BenchAgainstFloor(title + " on the disk", movie, rounds))
+    if (!BenchAgainstFloor(title + " on the disk", movie, rounds, QStringLiteral("x1.3, time passed")))
         return false;
     if (memoryFolder.isEmpty())
         return true;
     const QString inMemory = QDir(memoryFolder).filePath(QFileInfo(movie).fileName());
     QFile::remove(inMemory);
-    const bool done = QFile::copy(movie, inMemory) && BenchAgainstFloor(title + " in memory (tmpfs)", inMemory, rounds);
+    const bool done = QFile::copy(movie, inMemory) && BenchAgainstFloor(title + " in memory (tmpfs)", inMemory, rounds,
+                                                                    QStringLiteral("x4, processor time"));
     QFile::remove(inMemory);
     return done;
 }
@@ -450,10 +595,10 @@ bool BenchManyTopLevelBoxes(const QString &title, const QString &movie, int coun
     StampedMovie many(boxed);
     if (!plain.FirstStamp() || !many.FirstStamp())
         return false;
-    std::vector<double> floors;
-    std::vector<double> without;
-    std::vector<double> with;
-    std::vector<double> ratios;
+    std::vector<Spent> floors;
+    std::vector<Spent> without;
+    std::vector<Spent> with;
+    Phases phases;
     for (int round = 0; round < rounds; ++round) {
         const auto stampWithout = [&] { without.push_back(Timed(plain, [&] { return plain.Stamp(); })); };
         const auto stampWith = [&] { with.push_back(Timed(many, [&] { return many.Stamp(); })); };
@@ -465,27 +610,34 @@ bool BenchManyTopLevelBoxes(const QString &title, const QString &movie, int coun
             stampWithout();
         }
         floors.push_back(Timed(many, [&] { return many.Floor(); }));
-        ratios.push_back(with.back() / without.back());
+        many.Restore();
+        if (!phases.Stamp(boxed))
+            return false;
     }
     many.Restore();
     plain.Restore();
     QFile::remove(boxed);
-    const Timing ratio = Summary(ratios);
-    out << QStringLiteral("%1 followed by %2 top-level boxes of 8 bytes; %3 rounds, each side first by turns")
+    out << QStringLiteral("%1 followed by %2 top-level boxes of 8 bytes; %3 rounds, each side first by turns; load %4")
                .arg(title)
                .arg(count)
                .arg(rounds)
+               .arg(Load())
         << Qt::endl;
-    out << QStringLiteral("  %1 %2").arg("floor: the stamp's bytes, two ordered fsyncs", -48).arg(Milliseconds(Summary(floors)))
+    out << QStringLiteral("  %1 %2   processor %3").arg("floor: the stamp's bytes, two ordered fsyncs", -48)
+               .arg(Milliseconds(Summary(Wall(floors))))
+               .arg(Milliseconds(Summary(Cpu(floors))).trimmed())
         << Qt::endl;
-    out << QStringLiteral("  %1 %2").arg("stamp of the movie without them", -48).arg(Milliseconds(Summary(without)))
+    out << QStringLiteral("  %1 %2   processor %3").arg("stamp of the movie without them", -48)
+               .arg(Milliseconds(Summary(Wall(without))))
+               .arg(Milliseconds(Summary(Cpu(without))).trimmed())
         << Qt::endl;
-    out << QStringLiteral("  %1 %2").arg("stamp of the movie with them", -48).arg(Milliseconds(Summary(with))) << Qt::endl;
-    out << QStringLiteral("  with / without, round by round: x%1 median [x%2 - x%3] (goal: under x3)")
-               .arg(ratio.median, 0, 'f', 2)
-               .arg(ratio.fastest, 0, 'f', 2)
-               .arg(ratio.slowest, 0, 'f', 2)
+    out << QStringLiteral("  %1 %2   processor %3").arg("stamp of the movie with them", -48)
+               .arg(Milliseconds(Summary(Wall(with))))
+               .arg(Milliseconds(Summary(Cpu(with))).trimmed())
         << Qt::endl;
+    out << RatioLine("with / without, processor time", Ratios(with, without, true), QStringLiteral("under x3")) << Qt::endl;
+    out << RatioLine("with / without, time passed", Ratios(with, without, false), QString()) << Qt::endl;
+    out << phases.Line(Summary(Cpu(floors)).median) << Qt::endl;
     return true;
 }
 
@@ -565,6 +717,7 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
     const bool onlyManyBoxes = arguments.removeAll(QStringLiteral("--many-boxes")) > 0;
+    const bool onlyTwoHours = arguments.removeAll(QStringLiteral("--two-hours")) > 0;
     const int runs = arguments.isEmpty() ? 5 : std::max(1, arguments.front().toInt());
     // The stamp and its floor take turns for this many rounds at least.
     const int rounds = std::max(9, runs);
@@ -594,8 +747,11 @@ int main(int argc, char *argv[])
     if (!RunFfmpeg({"-f", "lavfi", "-i", "color=size=32x32:rate=25", "-f", "lavfi", "-i", "anullsrc=r=48000:cl=mono",
                     "-t", "7200", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-b:a", "8k", "-f", "mov",
                     twoHours})
-        || !BenchOnDiskAndInMemory("2-hour H.264 movie", twoHours, memory, rounds)
-        || !BenchAlternatives("2-hour H.264 movie", twoHours, runs))
+        || !BenchOnDiskAndInMemory("2-hour H.264 movie", twoHours, memory, rounds))
+        return 1;
+    if (onlyTwoHours)
+        return 0;
+    if (!BenchAlternatives("2-hour H.264 movie", twoHours, runs))
         return 1;
     if (!BenchManyTracks(folder, twoHours, rounds))
         return 1;
@@ -613,7 +769,7 @@ int main(int argc, char *argv[])
 
     const QString gib = folder.filePath("one-gib.mov");
     out << "Making a 1 GiB movie of raw video..." << Qt::endl;
-    if (!MakeMovie(gib, 1024) || !BenchAgainstFloor("1 GiB raw movie on the disk", gib, rounds)
+    if (!MakeMovie(gib, 1024) || !BenchAgainstFloor("1 GiB raw movie on the disk", gib, rounds, QStringLiteral("x1.3, time passed"))
         || !BenchAlternatives("1 GiB raw movie", gib, 3))
         return 1;
     return 0;

@@ -1,12 +1,10 @@
 #include "platform/movie/MovieDocument.h"
 
 #include "platform/movie/FourCC.h"
-#include "platform/movie/HeaderDigest.h"
 #include "platform/movie/MovieError.h"
-#include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieFragments.h"
 #include "platform/movie/SampleTables.h"
-#include "platform/movie/SaveAppends.h"
+#include "platform/movie/SavePlan.h"
 #include "platform/movie/TextTrackBoxes.h"
 
 #include <algorithm>
@@ -91,17 +89,6 @@ const Box &MovieDocument::Trak(int number) const
     return moov_.children[trakIndices_[size_t(number - 1)]];
 }
 
-void MovieDocument::ReadLayout(MovieSource &source)
-{
-    fileSize_ = source.Size();
-    layout_ = ScanTopLevel(source);
-    moovOffsets_.clear();
-    layout_.boxes.ForEach({FourCC("moov")}, [&](const TopLevelBox &box) {
-        if (box.offset + box.size <= fileSize_)
-            moovOffsets_.push_back(box.offset);
-    });
-}
-
 void MovieDocument::RefreshTracks()
 {
     const MovieHeader movie = ReadMovieHeader(*moov_.Child(FourCC("mvhd")));
@@ -169,47 +156,6 @@ void MovieDocument::PictureSize(int &width, int &height) const
     height = int(std::clamp(std::lround(bottom - top), 0l, long(std::numeric_limits<int>::max())));
 }
 
-namespace {
-
-// Zero bytes too few for a 'free' box are cut.
-constexpr uint64_t kSmallestFreeBox = 8;
-
-// Free space read with the header, beside twice the header's size: room
-// writers leave after a header, and headers that saves retired. A save
-// writes into no other free space.
-constexpr uint64_t kFreeSpaceRead = 16 << 20;
-
-}
-
-void MovieDocument::KeepSavedHeaderDigest()
-{
-    if (!savedHeaderInMemory_)
-        return;
-    BoxPieces header;
-    header.Append(moov_);
-    HeaderDigest digest;
-    for (const auto &piece : header.Pieces())
-        digest.Add(piece);
-    headerDigest_ = digest.Value();
-    savedHeaderInMemory_ = false;
-}
-
-bool MovieDocument::IsFileOf(MovieSource &source) const
-{
-    const TopLevelBox &live = LiveMoov();
-    if (source.Size() != fileSize_)
-        return false;
-    if (!headerAsRead_.empty()) {
-        const std::span<const uint8_t> header[] = {headerAsRead_};
-        return SourceHolds(source, live.offset, header);
-    }
-    if (savedHeaderInMemory_) {
-        BoxPieces header;
-        return header.Append(moov_) == live.size && SourceHolds(source, live.offset, header.Pieces());
-    }
-    return DigestOfBytes(source, live.offset, live.size) == headerDigest_;
-}
-
 const MediaExtent &MovieDocument::Media() const
 {
     if (!chunks_.extent)
@@ -220,7 +166,7 @@ const MediaExtent &MovieDocument::Media() const
 const ChunkMap &MovieDocument::Chunks() const
 {
     if (!chunks_.map)
-        chunks_.map = ChunkMap::Of(moov_, layout_);
+        chunks_.map = ChunkMap::Of(moov_, file_.Layout());
     return *chunks_.map;
 }
 
@@ -229,60 +175,19 @@ bool MovieDocument::MediaMayOverlap(uint64_t begin, uint64_t end) const
     return !Media().Outside(begin, end) && Chunks().Overlaps(begin, end);
 }
 
-void MovieDocument::JudgeTail(MovieSource &source)
-{
-    tornSave_ = false;
-    cutDigest_ = 0;
-    const uint64_t length = fileSize_ - layout_.tailOffset;
-    if (layout_.tail == FileTail::Zeros && length < kSmallestFreeBox)
-        cutDigest_ = DigestOf(layout_.tailStart);
-    if (layout_.tail != FileTail::CutBox)
-        return;
-    // Damaged text tables, or a tail that cannot be read, leave the tail
-    // as it is.
-    try {
-        const AppendLimits limits = MostASaveAppends(*this);
-        if (length >= std::max(limits.samplesBox, limits.headerBox))
-            return;
-        Bytes tail(static_cast<size_t>(length));
-        source.ReadAt(layout_.tailOffset, tail);
-        tornSave_ = IsCutShortSave(tail, layout_.tailOffset, moov_, limits);
-        cutDigest_ = DigestOf(tail);
-    } catch (const MovieError &) {
-        tornSave_ = false;
-    }
-}
-
-void MovieDocument::RecordFreeSpace(MovieSource &source)
-{
-    freeSpace_.Take(source, layout_, kFreeSpaceRead + 2 * LiveMoov().size);
-}
-
-bool MovieDocument::EndsInForeignBytes() const
-{
-    return (layout_.tail == FileTail::CutBox || layout_.tail == FileTail::NotABox) && !tornSave_;
-}
-
-uint64_t MovieDocument::KeptSize() const
-{
-    const bool cut = tornSave_
-                     || (layout_.tail == FileTail::Zeros && fileSize_ - layout_.tailOffset < kSmallestFreeBox);
-    return cut ? layout_.tailOffset : fileSize_;
-}
-
 std::string MovieDocument::InPlaceRefusal() const
 {
-    if (layout_.Has(FourCC("moof")) || moov_.Child(FourCC("mvex")))
+    if (Layout().Has(FourCC("moof")) || moov_.Child(FourCC("mvex")))
         return "it is a fragmented movie, which cannot be changed in place";
     // Readers ignore a file type box that follows the movie header; once a
     // new header lay past it, they would take the file's type from it.
     bool typeAfterHeader = false;
-    layout_.boxes.ForEach({FourCC("ftyp")}, [&](const TopLevelBox &box) {
+    Layout().boxes.ForEach({FourCC("ftyp")}, [&](const TopLevelBox &box) {
         typeAfterHeader = typeAfterHeader || box.offset > LiveMoov().offset;
     });
     if (typeAfterHeader)
         return "its file type box follows its movie header";
-    const TopLevelBox last = layout_.boxes.back();
+    const TopLevelBox last = Layout().boxes.back();
     if (last.sizeToEnd && last.size > UINT32_MAX)
         return "its last box has no stored size and is too large to be given one";
     uint64_t chunksEnd = 0;
@@ -293,10 +198,10 @@ std::string MovieDocument::InPlaceRefusal() const
     }
     // Media in what follows the last whole box means the file was cut
     // short, not a save of ours nor bytes another program added.
-    if ((layout_.tail == FileTail::CutBox || layout_.tail == FileTail::NotABox) && chunksEnd > layout_.tailOffset)
-        return layout_.tail == FileTail::CutBox ? "the file is incomplete: it ends in the middle of a box"
+    if ((Layout().tail == FileTail::CutBox || Layout().tail == FileTail::NotABox) && chunksEnd > Layout().tailOffset)
+        return Layout().tail == FileTail::CutBox ? "the file is incomplete: it ends in the middle of a box"
                                                 : "it ends in bytes that belong to no box";
-    if (chunksEnd > fileSize_)
+    if (chunksEnd > file_.FileSize())
         return "its media lies partly past the end of the file, as in a recording that was cut short";
     return {};
 }
@@ -331,7 +236,7 @@ std::vector<MovieDocument::SampleLocation> MovieDocument::SampleLocations(const 
         for (uint64_t i = 0; i < chunk.samples; ++i) {
             const uint32_t size = sizes.Next();
             totalBytes += size;
-            if (totalBytes > kMaximumTextBytes || offset > fileSize_ || size > fileSize_ - offset)
+            if (totalBytes > kMaximumTextBytes || offset > file_.FileSize() || size > file_.FileSize() - offset)
                 throw MovieError("a text track's samples lie outside the file");
             locations.push_back({offset, size, chunk.descriptionIndex});
             offset += size;
@@ -363,4 +268,16 @@ TextTrackProperties MovieDocument::TextProperties(int number, MovieSource &sourc
     const Box &trak = TextTrak(number);
     const auto samples = CurrentSamples(number, source);
     return ReadTextTrackProperties(trak, samples.empty() ? Bytes{} : samples.front().bytes);
+}
+
+void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved)
+{
+    for (auto &[number, table] : plan.newSampleTables) {
+        Box &trak = document.moov_.children[document.trakIndices_.at(size_t(number - 1))];
+        *trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")}) = std::move(table);
+    }
+    document.pendingSamples_.clear();
+    document.file_.Renew(plan, saved);
+    document.chunks_.reset();
+    document.RefreshTracks();
 }

@@ -3,7 +3,7 @@
 #include "platform/movie/Box.h"
 #include "platform/movie/ChunkMap.h"
 #include "platform/movie/FourCC.h"
-#include "platform/movie/FreeSpaceRecord.h"
+#include "platform/movie/FileRecord.h"
 #include "platform/movie/HeaderBoxes.h"
 #include "platform/movie/MovieSource.h"
 #include "platform/movie/TextTrackProperties.h"
@@ -44,11 +44,6 @@ struct PendingSample
 class MovieDocument
 {
 public:
-    // A text track's samples are read whole; these bound what a damaged
-    // table could make us read, and what a save rewrites.
-    static constexpr size_t kMaximumTextSamples = 100'000;
-    static constexpr uint64_t kMaximumTextBytes = 64ull << 20;
-
     double DurationSeconds() const;
     // The movie's length in the movie header's time scale: the header's, or
     // where it says 0, as readers take it, that of the longest track.
@@ -57,17 +52,14 @@ public:
     const std::vector<TrackSummary> &Tracks() const { return tracks_; }
     // The bounds of the enabled visual tracks through their matrices.
     void PictureSize(int &width, int &height) const;
-    const TopLevelLayout &Layout() const { return layout_; }
-    uint64_t FileSize() const { return fileSize_; }
+    // What the file held when the header was read, or as the last save
+    // left it: what a save plans from and checks the file against.
+    const FileRecord &File() const { return file_; }
+    const TopLevelLayout &Layout() const { return file_.Layout(); }
+    uint64_t FileSize() const { return file_.FileSize(); }
     const Box &Moov() const { return moov_; }
-    // The offsets of the file's complete moov boxes, the live one first.
-    const std::vector<uint64_t> &MoovOffsets() const { return moovOffsets_; }
     // The live moov box.
-    const TopLevelBox &LiveMoov() const { return *layout_.First(FourCC("moov")); }
-    // Whether `source` is still the file whose header this is: its size,
-    // and the bytes of its live header, compared with those read or, after
-    // a save, with the digest of those written.
-    bool IsFileOf(MovieSource &source) const;
+    const TopLevelBox &LiveMoov() const { return file_.LiveMoov(); }
     // The samples the next save writes, by track number: tracks are told
     // apart by their place in the header, since two may share an ID.
     const std::map<int, std::vector<PendingSample>> &PendingSamples() const { return pendingSamples_; }
@@ -88,16 +80,7 @@ public:
     bool MediaMayOverlap(uint64_t begin, uint64_t end) const;
     // The size the file has once a save has cut what follows its last whole
     // box: a tail left by a save that was cut short, or a few zero bytes.
-    uint64_t KeptSize() const;
-    // Whether the file ends in bytes after its last box that are neither
-    // zeros nor left by a save of ours: they are kept, and a save may write
-    // nothing after them.
-    bool EndsInForeignBytes() const;
-    // The digest of the bytes a save cuts off, as they were read.
-    uint64_t CutBytesDigest() const { return cutDigest_; }
-    // What the free boxes held when the file was read, or as the last save
-    // left them: a save writes only into free space recorded there.
-    const FreeSpaceRecord &FreeSpace() const { return freeSpace_; }
+    uint64_t KeptSize() const { return file_.Tail().keptSize; }
 
     // Track numbers count from 1 in file order; each throws MovieError for a
     // number that names no track.
@@ -113,7 +96,7 @@ public:
 private:
     friend MovieDocument ReadMovieDocument(MovieSource &source);
     friend class MovieEditor;
-    friend void ApplySavedPlan(MovieDocument &document, struct SavePlan &plan, MovieSource &saved);
+    friend void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved);
 
     struct SampleLocation
     {
@@ -124,31 +107,17 @@ private:
     std::vector<SampleLocation> SampleLocations(const Box &trak) const;
     // Reads the track list anew from the header.
     void RefreshTracks();
-    // Before an edit changes a header a save wrote: keeps its digest, by
-    // which the next save knows the file still holds it.
-    void KeepSavedHeaderDigest();
-    // Reads where the file's top-level boxes and its headers lie.
-    void ReadLayout(MovieSource &source);
-    // Decides whether what follows the last whole box is the beginning of
-    // what a save of ours appends to this header, cut short.
-    void JudgeTail(MovieSource &source);
-    // Records what the free boxes of the layout hold in `source`.
-    void RecordFreeSpace(MovieSource &source);
+    // Before an edit: the record of the file keeps the bytes of a header a
+    // save wrote from the boxes the edit changes.
+    void BeforeEdit() { file_.KeepHeader(); }
 
-    TopLevelLayout layout_;
-    uint64_t fileSize_ = 0;
+    FileRecord file_;
     bool quickTimeFile_ = true;
     Box moov_;
     // What a fragmented movie's fragments add to its tracks, by track ID, in
     // each track's media time scale.
     std::map<uint32_t, uint64_t> fragmentDurations_;
-    std::vector<uint64_t> moovOffsets_;
     std::map<int, std::vector<PendingSample>> pendingSamples_; // by track number
-    Payload headerAsRead_; // until a save writes another
-    // After a save, until an edit: the live header on disk is moov_ as it is
-    // laid out for writing.
-    bool savedHeaderInMemory_ = false;
-    uint64_t headerDigest_ = 0; // of the header a save wrote, once an edit follows
     std::vector<TrackSummary> tracks_;
     std::vector<size_t> trakIndices_; // where each track's trak is among moov_'s children
     // What is known of where the media lies, until the header changes.
@@ -163,7 +132,21 @@ private:
         }
     };
     mutable MediaPlaces chunks_;
-    bool tornSave_ = false; // the file ends in a save of ours cut short
-    uint64_t cutDigest_ = 0;
-    FreeSpaceRecord freeSpace_;
 };
+
+// The most a save of `document`'s header, as read from its file, appends.
+inline AppendLimits MostASaveAppends(const MovieDocument &document)
+{
+    return MostASaveAppends(document.Moov(), document.LiveMoov().size);
+}
+
+// Throws ChangedByAnotherProgram unless `file` still holds what `plan` was
+// made from (FileRecord::CheckUnchanged).
+inline void CheckFileUnchanged(const MovieDocument &document, const SavePlan &plan, MovieSource &file)
+{
+    document.File().CheckUnchanged(plan, file);
+}
+
+// Makes the document the header that `plan` saved into `saved`, without
+// reading the header again.
+void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved);

@@ -14,7 +14,7 @@ const char *EditAction(const MovieEdit &edit)
 
 void MovieEditor::Apply(const MovieEdit &edit)
 {
-    document_.KeepSavedHeaderDigest();
+    document_.BeforeEdit();
     std::visit([this](const auto &each) { Make(each); }, edit);
     document_.RefreshTracks();
 }

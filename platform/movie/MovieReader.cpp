@@ -1,13 +1,13 @@
 #include "platform/movie/MovieReader.h"
 
 #include "platform/movie/HeaderDigest.h"
+#include "platform/movie/HeaderMemory.h"
 #include "platform/movie/MovieError.h"
 #include "platform/movie/MovieFragments.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -37,55 +37,6 @@ const char *PictureKind(uint32_t majorBrand)
         if (majorBrand == picture.brand)
             return picture.kind;
     return nullptr;
-}
-
-// The memory of the largest header read lately, kept once its document lets
-// go of it for the next header that fits it: a batch run reads header after
-// header, and memory fresh from the system costs a page fault for every page
-// of a header of several MB. No more than this much is kept.
-constexpr size_t kLargestKeptHeader = 64 << 20;
-
-struct SpareHeaderMemory
-{
-    std::mutex mutex;
-    uint8_t *block = nullptr;
-    size_t size = 0;
-};
-
-// Never destroyed: documents may let go of their headers at exit.
-SpareHeaderMemory &Spare()
-{
-    static SpareHeaderMemory *spare = new SpareHeaderMemory;
-    return *spare;
-}
-
-std::shared_ptr<uint8_t[]> HeaderMemory(size_t size)
-{
-    SpareHeaderMemory &spare = Spare();
-    uint8_t *block = nullptr;
-    size_t capacity = size;
-    {
-        const std::lock_guard lock(spare.mutex);
-        // Not for a header that would leave most of it unused.
-        if (spare.block && spare.size >= size && spare.size / 2 <= size) {
-            block = std::exchange(spare.block, nullptr);
-            capacity = std::exchange(spare.size, 0);
-        }
-    }
-    if (!block)
-        block = new uint8_t[size];
-    return std::shared_ptr<uint8_t[]>(block, [capacity](uint8_t *released) {
-        uint8_t *freed = released;
-        if (capacity <= kLargestKeptHeader) {
-            SpareHeaderMemory &spare = Spare();
-            const std::lock_guard lock(spare.mutex);
-            if (!spare.block || spare.size < capacity) {
-                freed = std::exchange(spare.block, released);
-                spare.size = capacity;
-            }
-        }
-        delete[] freed;
-    });
 }
 
 }
@@ -137,12 +88,12 @@ bool SourceHolds(MovieSource &source, uint64_t offset, std::span<const std::span
 MovieDocument ReadMovieDocument(MovieSource &source)
 {
     MovieDocument document;
-    document.ReadLayout(source);
+    document.file_.Scan(source);
     // QuickTime movies have no file type box or name QuickTime as their major
     // brand; every other brand is one of the MPEG-4 family. Readers take the
     // type from a later file type box as well.
     bool first = true;
-    document.layout_.boxes.ForEach({FourCC("ftyp")}, [&](const TopLevelBox &ftyp) {
+    document.file_.Layout().boxes.ForEach({FourCC("ftyp")}, [&](const TopLevelBox &ftyp) {
         if (ftyp.size < ftyp.headerSize + 4)
             return;
         Bytes brand(4);
@@ -154,8 +105,8 @@ MovieDocument ReadMovieDocument(MovieSource &source)
         if (const char *picture = PictureKind(majorBrand))
             throw MovieError(std::string("its file type says it is ") + picture + ", not a movie");
     });
-    if (document.moovOffsets_.empty())
-        throw MovieError(document.layout_.truncated ? "the file is incomplete: its movie header is missing"
+    if (document.file_.MoovOffsets().empty())
+        throw MovieError(document.file_.Layout().truncated ? "the file is incomplete: its movie header is missing"
                                                     : "it is not a QuickTime or MPEG-4 movie: it has no movie header");
     // The first moov is the movie: every reader stops at it.
     const TopLevelBox &moov = document.LiveMoov();
@@ -174,7 +125,6 @@ MovieDocument ReadMovieDocument(MovieSource &source)
         headerWriter.U64(moov.size);
     std::copy(header.begin(), header.end(), whole.begin());
     source.ReadAt(moov.offset + moov.headerSize, whole.subspan(moov.headerSize));
-    document.headerAsRead_ = Payload(bytes, whole);
     document.moov_ = Box::Container(
         FourCC("moov"), ParseBoxes(std::shared_ptr<const void>(bytes), whole.subspan(moov.headerSize), 1));
     if (document.moov_.Child(FourCC("cmov")))
@@ -184,12 +134,11 @@ MovieDocument ReadMovieDocument(MovieSource &source)
         throw MovieError("its movie header has no mvhd box");
     if (ReadMovieHeader(*mvhd).timescale == 0)
         throw MovieError("its movie header has a time scale of 0");
-    document.fragmentDurations_ = FragmentSampleDurations(source, document.layout_, document.moov_);
+    document.fragmentDurations_ = FragmentSampleDurations(source, document.file_.Layout(), document.moov_);
     // Every field the listing needs must read now, not later.
     document.RefreshTracks();
     for (size_t number = 1; number <= document.tracks_.size(); ++number)
         document.Trak(int(number)).Required({FourCC("mdia"), FourCC("hdlr")}, "media handler");
-    document.JudgeTail(source);
-    document.RecordFreeSpace(source);
+    document.file_.Take(source, Payload(bytes, whole), document.moov_);
     return document;
 }

@@ -1,9 +1,10 @@
 #include "platform/movie/SaveAppends.h"
 
 #include "platform/movie/FourCC.h"
-#include "platform/movie/MovieDocument.h"
+#include "platform/movie/HeaderDigest.h"
 #include "platform/movie/MovieError.h"
 #include "platform/movie/SampleTables.h"
+#include "platform/movie/TextTrackBoxes.h"
 
 #include <algorithm>
 #include <array>
@@ -115,6 +116,8 @@ public:
     }
 
     bool Fits(uint64_t end) const { return end <= boxEnd_; }
+    // The size the box declares.
+    uint64_t Size() const { return boxEnd_; }
 
     // Whether the few bytes from `at` to the end may begin a box that fits.
     bool MayBeginBox(size_t at) const
@@ -153,18 +156,42 @@ const std::vector<std::vector<StylingBox>> kStylings = {
     {{12, FourCC("drpo")}, {10, FourCC("drpt")}, {12, FourCC("hclr")}},
     {{12, FourCC("hclr")}},
 };
+constexpr uint64_t kSmallestStyling = 12;
+
+// The sizes of the styling sets, the bytes a sample takes after its text
+// when it keeps no boxes of its own.
+bool IsStylingSize(uint64_t size)
+{
+    return std::any_of(kStylings.begin(), kStylings.end(), [&](const std::vector<StylingBox> &boxes) {
+        uint64_t total = 0;
+        for (const StylingBox &styling : boxes)
+            total += styling.size;
+        return total == size;
+    });
+}
 
 // Whether the media box holds text samples as a save writes them, each a
-// 16-bit length, the text, its styling boxes and the boxes it kept.
-bool HoldsTextSamples(const AppendedBox &box)
+// 16-bit length, the text, its styling boxes and the boxes it kept, and
+// no more of them than `most`. The last of `most` is the sample of a new
+// track, which keeps no boxes: the box ends with its styling. Where too
+// few bytes reached the disk to tell, the box must still have room for
+// what a sample needs.
+bool HoldsTextSamples(const AppendedBox &box, uint64_t most)
 {
     static const uint8_t kUtf8[] = {0, 0, 1, 0};
     const size_t end = box.End();
     size_t at = 8;
-    while (at + 2 <= end) {
+    for (uint64_t sample = 1; at + 2 <= end; ++sample) {
+        if (sample > most)
+            return false;
+        const bool last = sample == most;
         const auto length = box.Bytes(at, at + 2);
         const uint64_t textEnd = at + 2 + (uint32_t(length[0]) << 8 | length[1]);
         if (!box.Fits(textEnd) || !IsSampleText(box.Bytes(at + 2, textEnd), textEnd > end))
+            return false;
+        if (last && !IsStylingSize(box.Size() - textEnd))
+            return false;
+        if (!box.Fits(textEnd + kSmallestStyling))
             return false;
         if (textEnd >= end)
             return true;
@@ -176,12 +203,14 @@ bool HoldsTextSamples(const AppendedBox &box)
                     return false;
                 next += styling.size;
             }
-            return true;
+            return !last || next == box.Size();
         });
         if (styling == kStylings.end())
             return false;
         for (const StylingBox &styling : *styling)
             at += styling.size;
+        if (last)
+            return true;
         // The boxes the sample kept, up to the next sample.
         while (const uint32_t size = box.BoxAt(at))
             at += size;
@@ -218,23 +247,28 @@ bool HoldsHeaderBoxes(const AppendedBox &box, const Box &moov)
 
 }
 
-AppendLimits MostASaveAppends(const MovieDocument &document)
+// Zero bytes too few for a 'free' box are cut.
+constexpr uint64_t kSmallestFreeBox = 8;
+
+AppendLimits MostASaveAppends(const Box &moov, uint64_t headerSize)
 {
     uint64_t textTracks = 0;
     uint64_t textSamples = 0;
     uint64_t textBytes = 0;
-    for (size_t number = 1; number <= document.Tracks().size(); ++number) {
-        const Box *stbl = document.Trak(int(number)).Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")});
-        if (!document.Tracks()[number - 1].isText || !stbl)
+    for (const Box &trak : moov.children) {
+        if (trak.type != FourCC("trak") || !TextTrakLayout(trak))
+            continue;
+        const Box *stbl = trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")});
+        if (!stbl)
             continue;
         SampleSizes sizes(*stbl);
-        const uint64_t count = std::min<uint64_t>(sizes.Count(), MovieDocument::kMaximumTextSamples);
+        const uint64_t count = std::min<uint64_t>(sizes.Count(), kMaximumTextSamples);
         ++textTracks;
         textSamples += count;
-        textBytes += std::min(sizes.Take(count), MovieDocument::kMaximumTextBytes);
+        textBytes += std::min(sizes.Take(count), kMaximumTextBytes);
     }
     return {8 + textBytes + textSamples * kStylingRoom + (textTracks + 1) * kNewSampleRoom,
-            document.LiveMoov().size + (textTracks + 1) * kNewTrackRoom + textSamples * kTableRoom};
+            headerSize + (textTracks + 1) * kNewTrackRoom + textSamples * kTableRoom, textSamples + 1};
 }
 
 bool IsCutShortSave(std::span<const uint8_t> tail, uint64_t offset, const Box &moov, const AppendLimits &limits)
@@ -259,6 +293,84 @@ bool IsCutShortSave(std::span<const uint8_t> tail, uint64_t offset, const Box &m
     };
     if (written.size() < 4)
         return false;
-    return (isType("mdat") && size <= limits.samplesBox && HoldsTextSamples(box))
+    return (isType("mdat") && size <= limits.samplesBox && HoldsTextSamples(box, limits.samples))
            || (isType("moov") && size <= limits.headerBox && HoldsHeaderBoxes(box, moov));
+}
+
+bool IsHeaderOfACutShortSave(std::span<const uint8_t> box, const Box &moov, const AppendLimits &limits)
+{
+    if (box.size() < 8 || box.size() > limits.headerBox || U32At(box, 0) != box.size()
+        || !HoldsHeaderBoxes(AppendedBox(box, box.size()), moov))
+        return false;
+    try {
+        ParseBoxes(box.subspan(8)); // its boxes fill it
+        return true;
+    } catch (const MovieError &) {
+        return false;
+    }
+}
+
+TailJudgement JudgeTail(MovieSource &source, const TopLevelLayout &layout, const std::vector<uint64_t> &headers,
+                        const Box &moov)
+{
+    const uint64_t fileSize = source.Size();
+    TailJudgement judgement = JudgeTailAfterSave(layout, fileSize, {});
+    const bool cutBox = layout.tail == FileTail::CutBox;
+    if (headers.size() < 2 && !cutBox)
+        return judgement;
+    AppendLimits limits;
+    try {
+        limits = MostASaveAppends(moov, (*layout.boxes.From(headers.front())).size);
+    } catch (const MovieError &) {
+        // Damaged text tables: nothing here is taken for a save of ours.
+        judgement.foreignHeader = headers.size() > 1 ? headers[1] : UINT64_MAX;
+        return judgement;
+    }
+    // Other whole headers after the live one: a save of ours cut short
+    // before it made its header live leaves one.
+    for (size_t i = 1; i < headers.size(); ++i) {
+        const TopLevelBox box = *layout.boxes.From(headers[i]);
+        bool ours = false;
+        try {
+            if (box.headerSize == 8 && box.size <= limits.headerBox) {
+                Bytes header(static_cast<size_t>(box.size));
+                source.ReadAt(box.offset, header);
+                ours = IsHeaderOfACutShortSave(header, moov, limits);
+            }
+        } catch (const MovieError &) {
+            ours = false;
+        }
+        if (ours)
+            judgement.unfinishedHeaders.push_back(box.offset);
+        else if (judgement.foreignHeader == UINT64_MAX)
+            judgement.foreignHeader = box.offset;
+    }
+    const uint64_t length = fileSize - layout.tailOffset;
+    if (!cutBox || length >= std::max(limits.samplesBox, limits.headerBox))
+        return judgement;
+    try {
+        Bytes tail(static_cast<size_t>(length));
+        source.ReadAt(layout.tailOffset, tail);
+        if (IsCutShortSave(tail, layout.tailOffset, moov, limits)) {
+            judgement.keptSize = layout.tailOffset;
+            judgement.foreignBytes = false;
+            judgement.cutDigest = DigestOf(tail);
+        }
+    } catch (const MovieError &) {
+    }
+    return judgement;
+}
+
+TailJudgement JudgeTailAfterSave(const TopLevelLayout &layout, uint64_t fileSize, const std::vector<uint64_t> &headers)
+{
+    TailJudgement judgement;
+    judgement.keptSize = fileSize;
+    judgement.foreignBytes = layout.tail == FileTail::CutBox || layout.tail == FileTail::NotABox;
+    if (layout.tail == FileTail::Zeros && fileSize - layout.tailOffset < kSmallestFreeBox) {
+        judgement.keptSize = layout.tailOffset;
+        judgement.cutDigest = DigestOf(layout.tailStart);
+    }
+    if (headers.size() > 1)
+        judgement.foreignHeader = headers[1];
+    return judgement;
 }

@@ -1,9 +1,7 @@
 #include "platform/movie/SavePlanner.h"
 
 #include "platform/movie/FourCC.h"
-#include "platform/movie/HeaderDigest.h"
 #include "platform/movie/MovieError.h"
-#include "platform/movie/MovieReader.h"
 
 #include <array>
 #include <cstring>
@@ -106,7 +104,7 @@ std::vector<FreeRun> FreeRuns(const MovieDocument &document)
             const bool usable = IsFreeSpace(box.type) && !box.sizeToEnd && box.size <= UINT32_MAX
                                 && (!fileType || box.offset > fileType->offset)
                                 && box.offset + box.size <= document.KeptSize()
-                                && document.FreeSpace().Recorded(box)
+                                && document.File().FreeSpace().Recorded(box)
                                 && !document.MediaMayOverlap(box.offset, box.offset + box.size);
             if (usable && open && runs.back().size + box.size <= UINT32_MAX) {
                 runs.back().size += box.size;
@@ -199,8 +197,12 @@ SavePlan Planner::Plan()
     // follows, beside the media, so that the free space before them stays
     // one run; or else at the end. Where bytes of another program end the
     // file, nothing may follow them: both go into one free space.
-    const bool mayAppend = !document_.EndsInForeignBytes();
-    const std::vector<FreeRun> runs = FreeRuns(document_);
+    // Readers take the first header of the file: where another complete one
+    // follows the live one, the new one must come before it.
+    const uint64_t nextHeader = document_.File().Tail().foreignHeader;
+    const bool mayAppend = !document_.File().Tail().foreignBytes && nextHeader == UINT64_MAX;
+    std::vector<FreeRun> runs = FreeRuns(document_);
+    std::erase_if(runs, [&](const FreeRun &run) { return run.offset > nextHeader; });
     Bytes mdatPayload;
     BoxReplacements replacements;
     uint64_t size = 0;
@@ -229,6 +231,9 @@ SavePlan Planner::Plan()
                 break;
             }
         }
+        if (!room && nextHeader != UINT64_MAX)
+            throw MovieError("a second movie header follows its movie header, and the change would have to be written "
+                             "after it; the file was not changed");
         if (!room)
             throw MovieError("bytes of another program follow its last box, and the change would have to be written "
                              "after them; the file was not changed");
@@ -253,15 +258,19 @@ SavePlan Planner::Plan()
     if (!mdatPayload.empty())
         AppendBox(samplesRoom ? samples : appended, Box::Leaf(FourCC("mdat"), std::move(mdatPayload)));
     const std::vector<std::span<const uint8_t>> header = header_->Pieces();
+    plan_.headerPieces = header;
+    plan_.headerKeeper = header_;
     // The header after its box header, for writes that type it themselves.
     const std::vector<std::span<const uint8_t>> body = WithoutFirstBytes(header, 8);
 
-    // Every old header becomes 'free', the live one last: until then it is
-    // the first header of the file.
+    // The live header becomes 'free', last: until then it is the first
+    // header of the file; before it, those of saves cut short. Any other
+    // box, another program's header included, stays as it is.
     std::vector<PlannedWrite> retire;
-    const auto &offsets = document_.MoovOffsets();
-    for (auto it = offsets.rbegin(); it != offsets.rend(); ++it)
+    const auto &unfinished = document_.File().Tail().unfinishedHeaders;
+    for (auto it = unfinished.rbegin(); it != unfinished.rend(); ++it)
         retire.push_back(Write(*it + 4, BigEndian(FourCC("free"))));
+    retire.push_back(Write(live.offset + 4, BigEndian(FourCC("free"))));
 
     // Neighbouring free boxes first become one, whose inside the writes
     // below then fill: before and after, readers walk past free space.
@@ -283,6 +292,8 @@ SavePlan Planner::Plan()
             reach.push_back(Write(samplesRoom->offset, BoxHeader(uint32_t(samplesAt - samplesRoom->offset), FourCC("free"))));
     }
     // Written straight after the samples when it is appended.
+    plan_.headerSize = size;
+    plan_.headerOffset = plan_.keptSize + appended.size();
     if (!room)
         inside.push_back(Write(plan_.keptSize, std::move(appended), header));
     else if (!appended.empty())
@@ -307,6 +318,7 @@ SavePlan Planner::Plan()
     const uint64_t at = farEnd ? room->offset + room->size - size : room->offset;
     const uint64_t spaceEnd = room == samplesRoom ? samplesAt : room->offset + room->size;
     const Bytes typedFree = BoxHeader(uint32_t(size), FourCC("free"));
+    plan_.headerOffset = at;
     if (farEnd) {
         inside.push_back(Write(at, typedFree, body));
         reach.push_back(Write(room->offset, BoxHeader(uint32_t(at - room->offset), FourCC("free"))));
@@ -333,241 +345,7 @@ SavePlan Planner::Plan()
 
 }
 
-namespace {
-
-// The file as a save by a plan left it, as far as the plan tells: the box
-// headers of the file it was made for, which the save checked were still
-// there, with the plan's writes over them. A read of any byte it does not
-// know goes to the file.
-class SavedFileView : public MovieSource
-{
-public:
-    SavedFileView(const SavePlan &plan, const TopLevelLayout &before, MovieSource &file)
-        : plan_(plan), before_(before), file_(file)
-    {
-        size_ = plan.keptSize;
-        for (const auto &phase : plan.phases)
-            for (const PlannedWrite &write : phase)
-                size_ = std::max(size_, write.offset + write.Size());
-    }
-
-    uint64_t Size() const override { return size_; }
-
-    void ReadAt(uint64_t offset, std::span<uint8_t> buffer) override
-    {
-        if (offset > size_ || size_ - offset < buffer.size())
-            throw MovieError("the file ends in the middle of a box");
-        if (!Put(offset, buffer)) {
-            file_.ReadAt(offset, buffer);
-            Put(offset, buffer);
-        }
-    }
-
-    // Puts into `buffer` the bytes from `offset` that the plan knows; false
-    // unless it knows every one.
-    bool Put(uint64_t offset, std::span<uint8_t> buffer) const
-    {
-        const uint64_t end = offset + buffer.size();
-        std::vector<std::pair<uint64_t, uint64_t>> known; // file ranges put, neighbours joined
-        const auto know = [&](uint64_t from, uint64_t to) {
-            if (!known.empty() && known.back().second == from)
-                known.back().second = to;
-            else
-                known.emplace_back(from, to);
-        };
-        const auto put = [&](uint64_t at, std::span<const uint8_t> bytes) {
-            const uint64_t from = std::max(at, offset);
-            const uint64_t to = std::min(at + bytes.size(), end);
-            if (from >= to)
-                return;
-            std::memcpy(buffer.data() + (from - offset), bytes.data() + (from - at), size_t(to - from));
-            know(from, to);
-        };
-        // `pattern` over and over from `at` to `to`, in doubling copies.
-        const auto putRepeated = [&](uint64_t at, uint64_t to, std::span<const uint8_t> pattern) {
-            const uint64_t from = std::max(at, offset);
-            to = std::min(to, end);
-            if (from >= to)
-                return;
-            uint8_t *out = buffer.data() + (from - offset);
-            const size_t count = size_t(to - from);
-            size_t done = std::min(count, pattern.size());
-            for (size_t i = 0; i < done; ++i)
-                out[i] = pattern[size_t((from - at + i) % pattern.size())];
-            for (; done < count; done += std::min(done, count - done))
-                std::memcpy(out + done, out, std::min(done, count - done));
-            know(from, to);
-        };
-        const auto &runs = before_.boxes.Runs();
-        for (auto run = before_.boxes.RunFrom(offset); run != runs.end() && run->first.offset < end; ++run) {
-            // The boxes of a run share their header.
-            const TopLevelBox &box = run->first;
-            const uint64_t size = box.headerSize == 16 ? 1 : box.sizeToEnd ? 0 : box.size;
-            std::array<uint8_t, 16> header{};
-            for (int i = 0; i < 4; ++i) {
-                header[size_t(i)] = uint8_t(size >> (24 - 8 * i));
-                header[size_t(4 + i)] = uint8_t(box.type >> (24 - 8 * i));
-            }
-            for (int i = 0; i < 8; ++i)
-                header[size_t(8 + i)] = uint8_t(box.size >> (56 - 8 * i));
-            const auto bytes = std::span(header).first(box.headerSize);
-            // Those that begin before the end of the buffer and end in what
-            // the save kept: neither cut nor cut short.
-            const uint64_t first = offset > box.offset ? (offset - box.offset) / box.size : 0;
-            const uint64_t last = std::min<uint64_t>({run->count, (end - box.offset + box.size - 1) / box.size,
-                                                      plan_.keptSize < box.offset ? 0 : (plan_.keptSize - box.offset) / box.size});
-            if (first < last && box.headerSize == box.size)
-                putRepeated(box.offset + first * box.size, box.offset + last * box.size, bytes);
-            else
-                for (uint64_t i = first; i < last; ++i)
-                    put(box.offset + i * box.size, bytes);
-        }
-        for (const auto &phase : plan_.phases) {
-            for (const PlannedWrite &write : phase) {
-                if (write.offset >= end || write.offset + write.Size() <= offset)
-                    continue;
-                put(write.offset, write.bytes);
-                uint64_t at = write.offset + write.bytes.size();
-                for (const auto &piece : write.pieces) {
-                    put(at, piece);
-                    at += piece.size();
-                }
-            }
-        }
-        std::sort(known.begin(), known.end());
-        uint64_t reached = offset;
-        for (const auto &[from, to] : known) {
-            if (from > reached)
-                return false;
-            reached = std::max(reached, to);
-        }
-        return reached >= end;
-    }
-
-private:
-    const SavePlan &plan_;
-    const TopLevelLayout &before_;
-    MovieSource &file_;
-    uint64_t size_ = 0;
-};
-
-// Whether every byte `write` puts inside the file as it was read lies in a
-// top-level box header of its layout (compared already), in the zeros that
-// end it, or in free space recorded when it was read, which the file still
-// holds.
-bool OverwritesBytesAsRead(const MovieDocument &document, const PlannedWrite &write, uint64_t keptSize,
-                           MovieSource &file)
-{
-    const uint64_t begin = write.offset;
-    const uint64_t end = std::min(write.offset + write.Size(), keptSize);
-    if (begin >= end)
-        return true;
-    const auto overlap = [&](uint64_t from, uint64_t to) {
-        return from < end && to > begin ? std::min(to, end) - std::max(from, begin) : 0;
-    };
-    const TopLevelLayout &layout = document.Layout();
-    uint64_t known = document.FreeSpace().RecordedBytes(begin, end);
-    for (auto box = layout.boxes.From(begin); box != layout.boxes.end() && (*box).offset < end; ++box)
-        known += overlap((*box).offset, (*box).offset + (*box).headerSize);
-    if (layout.tail == FileTail::Zeros)
-        known += overlap(layout.tailOffset, layout.tailOffset + layout.tailStart.size());
-    return known == end - begin && document.FreeSpace().Holds(file, begin, end);
-}
-
-}
-
 SavePlan PlanSave(const MovieDocument &document, MovieSource &source)
 {
     return Planner(document, source).Plan();
-}
-
-void CheckFileUnchanged(const MovieDocument &document, const SavePlan &plan, MovieSource &file)
-{
-    bool same = document.IsFileOf(file);
-    try {
-        same = same && IsLaidOutAs(file, document.Layout());
-    } catch (const MovieError &) {
-        same = false; // no longer a box tree at all
-    }
-    Bytes now;
-    const auto holds = [&](uint64_t offset, const Bytes &expected) {
-        now.resize(expected.size());
-        file.ReadAt(offset, now);
-        return now == expected;
-    };
-    // What the save cuts and what it writes over must be what the file held
-    // when it was read, not only when the save began.
-    same = same && holds(plan.keptSize, plan.cutBytes)
-           && (plan.cutBytes.empty() || DigestOf(plan.cutBytes) == document.CutBytesDigest());
-    for (const auto &phase : plan.phases)
-        for (const PlannedWrite &write : phase)
-            same = same && holds(write.offset, write.original) && OverwritesBytesAsRead(document, write, plan.keptSize, file);
-    if (!same)
-        throw ChangedByAnotherProgram();
-}
-
-bool FileHoldsSave(const SavePlan &plan, MovieSource &file)
-{
-    std::vector<const PlannedWrite *> writes;
-    uint64_t size = plan.keptSize;
-    for (const auto &phase : plan.phases)
-        for (const PlannedWrite &write : phase) {
-            writes.push_back(&write);
-            size = std::max(size, write.offset + write.Size());
-        }
-    if (file.Size() != size)
-        return false;
-    // Each write's bytes that no later write covers.
-    for (size_t i = 0; i < writes.size(); ++i) {
-        const PlannedWrite &write = *writes[i];
-        std::vector<std::pair<uint64_t, uint64_t>> covered;
-        for (size_t later = i + 1; later < writes.size(); ++later)
-            covered.emplace_back(writes[later]->offset, writes[later]->offset + writes[later]->Size());
-        std::sort(covered.begin(), covered.end());
-        covered.emplace_back(UINT64_MAX, UINT64_MAX);
-        std::vector<std::span<const uint8_t>> pieces{write.bytes};
-        pieces.insert(pieces.end(), write.pieces.begin(), write.pieces.end());
-        uint64_t at = write.offset;
-        const uint64_t end = write.offset + write.Size();
-        for (const auto &[from, to] : covered) {
-            if (at >= end)
-                break;
-            if (from > at) {
-                // The pieces from `at` to the next covered byte.
-                std::vector<std::span<const uint8_t>> part = WithoutFirstBytes(pieces, at - write.offset);
-                uint64_t left = std::min(from, end) - at;
-                size_t kept = 0;
-                for (; kept < part.size() && left > 0; ++kept) {
-                    part[kept] = part[kept].first(size_t(std::min<uint64_t>(left, part[kept].size())));
-                    left -= part[kept].size();
-                }
-                part.resize(kept);
-                if (!SourceHolds(file, at, part))
-                    return false;
-            }
-            at = std::max(at, to);
-        }
-    }
-    return true;
-}
-
-void ApplySavedPlan(MovieDocument &document, SavePlan &plan, MovieSource &saved)
-{
-    for (auto &[number, table] : plan.newSampleTables) {
-        Box &trak = document.moov_.children[document.trakIndices_.at(size_t(number - 1))];
-        *trak.Find({FourCC("mdia"), FourCC("minf"), FourCC("stbl")}) = std::move(table);
-    }
-    document.pendingSamples_.clear();
-    const TopLevelLayout before = std::move(document.layout_);
-    SavedFileView view(plan, before, saved);
-    document.ReadLayout(view);
-    document.RecordFreeSpace(view);
-    // What follows the last box now is what the save kept: bytes of another program.
-    document.tornSave_ = false;
-    // The header in memory is now the one on disk, laid out as it was
-    // written; its digest is taken only if an edit is to change it.
-    document.headerAsRead_ = {};
-    document.savedHeaderInMemory_ = true;
-    document.chunks_.reset();
-    document.RefreshTracks();
 }

@@ -1043,26 +1043,94 @@ private slots:
         QCOMPARE(ReadMovieDocument(saved).Tracks()[0].layer, int16_t(5));
     }
 
-    void savePlanAppendsAndRetiresEveryOldHeader()
+    // After a save, what the record of the file knows is not read again: the
+    // header the save retired was compared with the file just before, and
+    // free space the save did not write holds what it held. Only the block
+    // where the save shortened a free box is read.
+    void aSaveRenewsItsRecordWithoutReadingWhatItKnows()
     {
         Bytes file = VersionOneMovie();
-        // A stale second header, as a save cut short by a crash leaves it.
-        const Bytes again = Serialized(ReadMovieDocument(*std::make_unique<MemorySource>(file)).Moov());
+        Bytes free = Serialized(Box::Leaf(FourCC("free"), Bytes(4 << 20, 0)));
+        for (size_t at = 8; at < free.size(); at += 4096)
+            free[at] = uint8_t(at >> 12);
+        file.insert(file.end(), free.begin(), free.end());
+        MemorySource source(file);
+        MovieDocument document = ReadMovieDocument(source);
+        const uint64_t header = document.LiveMoov().size;
+        for (const int layer : {9, 5}) {
+            MemorySource current(file);
+            MovieEditor(document, current).Apply(SetLayerEdit{1, layer});
+            SavePlan plan = PlanSave(document, current);
+            CheckFileUnchanged(document, plan, current);
+            file = SavedInMemory(file, plan);
+            MemorySource saved(file);
+            QVERIFY(FileHoldsSave(plan, saved));
+            const uint64_t checked = saved.BytesRead();
+            ApplySavedPlan(document, plan, saved);
+            QVERIFY2(saved.BytesRead() - checked <= 64 << 10, qPrintable(QString::number(saved.BytesRead() - checked)));
+            // The check after the writes read each byte written once.
+            QVERIFY2(checked <= header + 4096, qPrintable(QString::number(checked)));
+        }
+        // The second save went into the same free space: the record held.
+        MemorySource saved(file);
+        const MovieDocument reread = ReadMovieDocument(saved);
+        QCOMPARE(reread.Tracks()[0].layer, int16_t(5));
+        QVERIFY(reread.LiveMoov().offset < VersionOneMovie().size() + free.size());
+    }
+
+    // A second whole header after the live one. One that a save of ours
+    // wrote and was cut short before making live is retired with the live
+    // one, before it. Another program's stays as it is: the new header must
+    // come before it, into free space, or the save is refused and changes
+    // nothing.
+    void aSecondHeaderIsRetiredOnlyWhenASaveOfOursLeftIt_data()
+    {
+        QTest::addColumn<bool>("ours");
+        QTest::addColumn<bool>("room");
+        QTest::newRow("a save's, cut short") << true << false;
+        QTest::newRow("another program's") << false << false;
+        QTest::newRow("another program's, room before it") << false << true;
+    }
+
+    void aSecondHeaderIsRetiredOnlyWhenASaveOfOursLeftIt()
+    {
+        QFETCH(bool, ours);
+        QFETCH(bool, room);
+        Bytes file = VersionOneMovie();
+        const Bytes again = ours ? Serialized(ReadMovieDocument(*std::make_unique<MemorySource>(file)).Moov())
+                                 : Serialized(Box::Container(FourCC("moov"), {Box::Leaf(FourCC("udta"), Bytes(40, 7))}));
+        if (room) {
+            const Bytes free = Serialized(Box::Leaf(FourCC("free"), Bytes(again.size() + 2000, 0)));
+            file.insert(file.end(), free.begin(), free.end());
+        }
+        const uint64_t second = file.size();
         file.insert(file.end(), again.begin(), again.end());
         MemorySource source(file);
         MovieDocument document = ReadMovieDocument(source);
+        const uint64_t live = document.LiveMoov().offset;
         MovieEditor(document, source).Apply(SetLayerEdit{1, 9});
+        if (!ours && !room) {
+            try {
+                PlanSave(document, source);
+                QFAIL("a header appended after the second one would not be read");
+            } catch (const MovieError &error) {
+                QVERIFY2(QString(error.what()).contains("second movie header"), error.what());
+            }
+            return;
+        }
+        // The commit retires the live header last.
         const SavePlan plan = PlanSave(document, source);
-        QCOMPARE(plan.originalSize, uint64_t(file.size()));
-        // The commit retires both headers, the first one, the one readers
-        // see, last.
-        QCOMPARE(plan.commitPhase, plan.phases.size() - 1);
         const auto &retire = plan.phases.back();
-        QCOMPARE(int(retire.size()), 2);
-        QVERIFY(retire[0].offset > retire[1].offset);
-        QCOMPARE(file[retire[1].offset], uint8_t('m'));
-        QCOMPARE(retire[1].bytes, (Bytes{'f', 'r', 'e', 'e'}));
-        QCOMPARE(retire[1].original, (Bytes{'m', 'o', 'o', 'v'}));
+        QCOMPARE(int(retire.size()), ours ? 2 : 1);
+        QCOMPARE(retire.back().offset, live + 4);
+        QCOMPARE(retire.back().original, (Bytes{'m', 'o', 'o', 'v'}));
+        if (ours)
+            QCOMPARE(retire.front().offset, second + 4);
+        const Bytes saved = SavedInMemory(file, plan);
+        QCOMPARE(std::equal(again.begin(), again.end(), saved.begin() + std::ptrdiff_t(second)), !ours);
+        MemorySource savedSource(saved);
+        const MovieDocument reread = ReadMovieDocument(savedSource);
+        QCOMPARE(reread.Tracks()[0].layer, int16_t(9));
     }
 };
 

@@ -663,6 +663,8 @@ private slots:
         QTest::addColumn<double>("depth"); // where in the free box: 0 its first byte, 1 its last
         QTest::newRow("right after the header of a padded .mp4") << "padded_faststart.mp4" << 0 << 0.0;
         QTest::newRow("deep in free space") << "padded_faststart.mp4" << 0 << 0.9;
+        QTest::newRow("deep in free space a save left as it was") << "padded_faststart.mp4" << 1 << 0.6;
+        QTest::newRow("at the start of free space a save left as it was") << "padded_faststart.mp4" << 1 << 0.0;
         QTest::newRow("in a header retired by two saves") << "h264_aac.mov" << 2 << 0.5;
     }
 

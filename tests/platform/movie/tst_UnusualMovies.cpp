@@ -254,6 +254,11 @@ private slots:
         const QByteArray free = QByteArray::fromHex("00001000") + "free" + QByteArray(100, '\x07');
         // Zeros that begin at no block boundary are no blocks a save left unwritten.
         const QByteArray zeros = QByteArray::fromHex("000003e8") + "mdat" + QByteArray(500, '\0');
+        // One whole text sample in a box that declares more than that sample
+        // and the styling of a new track, the one sample a save of this movie
+        // writes: 4 bytes more, and another program's 500 more.
+        const QByteArray longer = QByteArray::fromHex("00000043") + "mdat" + QByteArray::fromHex("0005") + "hello";
+        const QByteArray foreignText = ReadAll(QStringLiteral(FUZZ_SEEDS "/another-programs-text-box-after-the-last-box.bin")).right(84);
         QTest::newRow("room in front") << "padded_faststart.mov" << trailer << true;
         QTest::newRow("header at the end") << "h264_aac.mov" << trailer << false;
         QTest::newRow("header at the end, bytes that are no box") << "h264_aac.mov" << binary << false;
@@ -263,6 +268,9 @@ private slots:
         QTest::newRow("header at the end, a header box of no boxes") << "h264_aac.mov" << header << false;
         QTest::newRow("header at the end, free space cut short") << "h264_aac.mov" << free << false;
         QTest::newRow("header at the end, a media box of zeros") << "h264_aac.mov" << zeros << false;
+        QTest::newRow("header at the end, one text in a box 4 bytes too large") << "h264_aac.mov" << longer << false;
+        QTest::newRow("header at the end, one text in a box 500 bytes too large") << "h264_aac.mov" << foreignText << false;
+        QTest::newRow("room in front, one text in a box 500 bytes too large") << "padded_faststart.mov" << foreignText << true;
     }
 
     void bytesOfAnotherProgramAfterTheLastBoxAreKept()
@@ -300,6 +308,7 @@ private slots:
         QTest::addColumn<int>("tail");
         QTest::newRow("15 bytes, a text longer than its box") << "another-programs-bytes-after-the-last-box.bin" << 15;
         QTest::newRow("a media box of random bytes") << "another-programs-media-box-after-the-last-box.bin" << 5008;
+        QTest::newRow("a text in a box 500 bytes larger") << "another-programs-text-box-after-the-last-box.bin" << 84;
     }
 
     void anotherProgramsMediaBoxAfterTheLastBoxIsKept()
