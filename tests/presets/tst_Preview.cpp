@@ -271,6 +271,10 @@ private slots:
         TheApp().dFdr11 = folder;
         f.LoadPreset("(c) Tambrelix 2026");
         f.Drop({f.Movie("green.mov")});
+        // A tick of the watcher while the copy ran, on a busy machine,
+        // disabled "Set"; the next enables it.
+        f.Handlers().TimerA1_Action();
+        QVERIFY(f.Enabled("SetButtonA1"));
         f.runner.Answer(ScriptNumber::QTTrackType, "video, sound ,text");
         f.runner.Answer(ScriptNumber::QTWinCount, "1");
         QGuiApplication::clipboard()->setText("something else");
