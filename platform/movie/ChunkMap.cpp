@@ -118,10 +118,17 @@ struct EvenChunks
     void ForEach(Visit visit) const
     {
         const uint8_t *size = sizes;
-        // Chunks of one or two samples, the most common, unrolled.
-        if (each <= 2) {
-            for (uint64_t i = 0; i < count; ++i, size += 4 * each)
-                visit(offsets.At(first + i), uint64_t(BigEndian32(size)) + (each == 2 ? BigEndian32(size + 4) : 0));
+        // Chunks of one or two samples, the most common, each in a loop of
+        // its own: runs of the two kinds take turns in interleaved tracks,
+        // and a loop apiece keeps each loop's end foreseeable.
+        if (each == 1) {
+            for (uint64_t i = 0; i < count; ++i, size += 4)
+                visit(offsets.At(first + i), uint64_t(BigEndian32(size)));
+            return;
+        }
+        if (each == 2) {
+            for (uint64_t i = 0; i < count; ++i, size += 8)
+                visit(offsets.At(first + i), uint64_t(BigEndian32(size)) + BigEndian32(size + 4));
             return;
         }
         for (uint64_t i = 0; i < count; ++i) {
@@ -240,6 +247,8 @@ namespace {
 
 struct ExtentVisitor
 {
+    static constexpr uint64_t kVectorRun = 32;
+
     MediaExtent extent;
     // The widest loop this processor runs, chosen once.
     WidenExtentFunction widen = Fastest();
@@ -257,7 +266,9 @@ struct ExtentVisitor
     }
     void Chunks(const EvenChunks &run)
     {
-        if (run.each == 1 && run.offsets.Words(run.first)) {
+        // A short run, as tracks interleaved with others have, costs less
+        // here than in a call to the vector loop.
+        if (run.each == 1 && run.count >= kVectorRun && run.offsets.Words(run.first)) {
             widen(run.offsets.Words(run.first), run.sizes, run.count, extent.begin, extent.end);
             return;
         }

@@ -625,6 +625,70 @@ private slots:
         QVERIFY(!map.Overlaps(end, end + 1));
     }
 
+    // A track interleaved with another: short runs of one and of two
+    // samples a chunk by turns, a long run of one-sample chunks and a run of
+    // three, the chunks out of order. The chunk that ends last lies in each
+    // kind of run in turn; the one that begins first in a short run.
+    void interleavedRunsSpanEveryChunk_data()
+    {
+        QTest::addColumn<uint32_t>("largest"); // the chunk, from 0, whose last sample is large
+        QTest::addColumn<uint64_t>("base");    // of every offset
+        for (const uint64_t base : {uint64_t(0), uint64_t(1) << 33})
+            for (const auto &[name, chunk] : {std::pair("a run of one", 8u), std::pair("a run of two", 12u),
+                                              std::pair("the long run", 40u), std::pair("the run of three", 57u)})
+                QTest::addRow("%s, %s offsets", name, base ? "64-bit" : "32-bit") << chunk << base;
+    }
+
+    void interleavedRunsSpanEveryChunk()
+    {
+        QFETCH(uint32_t, largest);
+        QFETCH(uint64_t, base);
+        // Runs of so many chunks of so many samples: 67 chunks.
+        const std::vector<std::pair<uint32_t, uint32_t>> runs{{1, 1}, {7, 2}, {1, 1}, {7, 2}, {40, 1},
+                                                              {3, 3}, {1, 1}, {7, 2}};
+        Bytes stscPayload;
+        ByteWriter stsc(stscPayload);
+        stsc.U32(0);
+        stsc.U32(uint32_t(runs.size()));
+        std::vector<uint32_t> samplesPerChunk;
+        for (const auto &[chunks, samples] : runs) {
+            stsc.U32(uint32_t(samplesPerChunk.size() + 1));
+            stsc.U32(samples);
+            stsc.U32(1);
+            samplesPerChunk.insert(samplesPerChunk.end(), chunks, samples);
+        }
+        const uint32_t count = uint32_t(samplesPerChunk.size());
+        std::vector<uint64_t> offsets;
+        std::vector<uint32_t> sizes;
+        uint64_t end = 0;
+        for (uint32_t chunk = 0; chunk < count; ++chunk) {
+            // Chunk 5 begins first, at base + 1000.
+            offsets.push_back(base + 1000 + 100 * ((chunk * 13 + 2) % count));
+            uint64_t bytes = 0;
+            for (uint32_t sample = 0; sample < samplesPerChunk[chunk]; ++sample) {
+                sizes.push_back(chunk == largest && sample + 1 == samplesPerChunk[chunk] ? 50'000 : 10 + sample);
+                bytes += sizes.back();
+            }
+            end = std::max(end, offsets.back() + bytes);
+        }
+        const uint64_t before = samplesPerChunk[largest] - 1; // samples before the large one, of 10, 11, ...
+        QCOMPARE(end, offsets[largest] + 10 * before + before * (before - 1) / 2 + 50'000);
+        const Box stbl = Box::Container(FourCC("stbl"), {
+            Box::Leaf(FourCC("stsc"), stscPayload),
+            NewSampleSizes(sizes),
+            NewChunkOffsets(offsets),
+        });
+        const Box moov = Box::Container(FourCC("moov"), {
+            Box::Container(FourCC("trak"), {Box::Container(FourCC("mdia"), {Box::Container(FourCC("minf"), {stbl})})}),
+        });
+        const MediaExtent extent = MediaExtent::Of(moov);
+        QCOMPARE(extent.begin, base + 1000);
+        QCOMPARE(extent.end, end);
+        TopLevelLayout layout;
+        layout.boxes = {{FourCC("mdat"), 0, base + 100'000, 8, false}};
+        QCOMPARE(ChunkMap::Of(moov, layout).End(), end);
+    }
+
     // Every loop the extent pass may take over runs of one-sample chunks,
     // the plain one on every machine, measures as a chunk-by-chunk walk
     // does: runs of every length around the vector widths, the chunk that
