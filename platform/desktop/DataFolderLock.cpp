@@ -252,7 +252,8 @@ DataFolderLock::Step DataFolderLock::Hold(int descriptor, bool writable, Result 
         // the folder lets this user remove it.
         const int removed = ::unlink(path.constData()) == 0 ? 0 : errno;
         ::close(descriptor);
-        if (removed == 0)
+        // Gone already: another start removed it first.
+        if (removed == 0 || removed == ENOENT)
             return Step::Again;
         result = Fail(QStringLiteral("The data folder is locked by a program that no longer runs, and its lock file "
                                      "cannot be removed: ")
