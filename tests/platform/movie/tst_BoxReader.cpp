@@ -22,6 +22,9 @@
 Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(TextLayout)
 Q_DECLARE_METATYPE(Rgb16)
+// Ranges [from, to) of a file that writes changed.
+using WrittenRanges = std::vector<std::pair<uint64_t, uint64_t>>;
+Q_DECLARE_METATYPE(WrittenRanges)
 Q_DECLARE_METATYPE(Box)
 Q_DECLARE_METATYPE(std::vector<uint32_t>)
 
@@ -1062,6 +1065,64 @@ private slots:
         const TopLevelLayout layout = ScanTopLevel(original);
         MemorySource changed(file);
         QCOMPARE(IsLaidOutAs(changed, layout), QByteArray(QTest::currentDataTag()) == "unchanged");
+    }
+
+    // The boxes of a file after writes are found from the boxes before and
+    // the ranges written: a box whose header no write touched is taken as
+    // it was, one whose header a write touched by a single byte is read
+    // again, and so is every box that follows one read, as with a full
+    // scan. Writes only inside boxes read nearly nothing.
+    void boxesAfterWritesAreFoundFromThoseBefore_data()
+    {
+        QTest::addColumn<Bytes>("before");
+        QTest::addColumn<Bytes>("after");
+        QTest::addColumn<uint64_t>("keptSize");
+        QTest::addColumn<WrittenRanges>("written");
+        // 24-byte boxes, each header 8 bytes, then 32-byte ones with 64-bit sizes.
+        const Bytes file = Joined({BoxRun(FourCC("ftyp"), 16, 1), BoxRun(FourCC("wide"), 24, 1'000),
+                                   BoxRun(FourCC("wide"), 32, 500, true)});
+        const uint64_t narrow = 16;          // the first 24-byte box
+        const uint64_t wide = 16 + 24'000;   // the first 64-bit one
+        const auto written = [&](uint64_t at, const Bytes &bytes, Bytes into = {}) {
+            if (into.empty())
+                into = file;
+            std::copy(bytes.begin(), bytes.end(), into.begin() + std::ptrdiff_t(at));
+            return into;
+        };
+        const auto add = [&](const char *name, const Bytes &after, WrittenRanges ranges, uint64_t kept = 0) {
+            QTest::newRow(name) << file << after << (kept ? kept : uint64_t(file.size())) << ranges;
+        };
+        const uint64_t box500 = narrow + 500 * 24;
+        add("a type changed in the middle of a run", written(box500 + 4, Raw({FourCC("free")})), {{box500 + 4, box500 + 8}});
+        add("the last byte of a header", written(box500 + 7, Bytes{'x'}), {{box500 + 7, box500 + 8}});
+        add("a box made to take the next in", written(box500, Raw({48})), {{box500, box500 + 4}});
+        add("inside boxes only", written(box500 + 32, Bytes(16, 7), written(box500 + 8, Bytes(16, 7))),
+            {{box500 + 32, box500 + 48}, {box500 + 8, box500 + 24}});
+        add("up to the byte before a header", written(box500 + 20, Bytes(4, 9)), {{box500 + 20, box500 + 24}});
+        const uint64_t box700 = wide + 200 * 32;
+        add("inside a 64-bit size", written(box700 + 12, Raw({64})), {{box700 + 12, box700 + 16}});
+        add("after a 64-bit header", written(box700 + 16, Bytes(16, 3)), {{box700 + 16, box700 + 32}});
+        // A save cut the file inside the first run and appended boxes.
+        const Bytes appended = Joined({BoxRun(FourCC("free"), 8, 3), BoxRun(FourCC("moov"), 40, 1)});
+        Bytes cut(file.begin(), file.begin() + std::ptrdiff_t(box500));
+        add("cut inside a run, then appended", Joined({cut, appended}), {{box500, box500 + appended.size()}}, box500);
+        add("appended after the last box", Joined({file, appended}), {{file.size(), file.size() + appended.size()}});
+        add("a header rewritten as it was", file, {{box500, box500 + 8}});
+    }
+
+    void boxesAfterWritesAreFoundFromThoseBefore()
+    {
+        QFETCH(Bytes, before);
+        QFETCH(Bytes, after);
+        QFETCH(uint64_t, keptSize);
+        QFETCH(WrittenRanges, written);
+        MemorySource original(before);
+        const TopLevelLayout layout = ScanTopLevel(original);
+        MemorySource now(after);
+        MemorySource whole(after);
+        QVERIFY(ScanTopLevelAfterWrites(now, layout, keptSize, written) == ScanTopLevel(whole));
+        if (QByteArray(QTest::currentDataTag()).startsWith("inside boxes") || QByteArray(QTest::currentDataTag()) == "after a 64-bit header")
+            QVERIFY2(now.BytesRead() <= 16, qPrintable(QString::number(now.BytesRead())));
     }
 
     // After a save, the boxes in memory are those of the saved file, whether
