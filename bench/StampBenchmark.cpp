@@ -4,8 +4,9 @@
 // ordered flushes a crash-safe save needs) in the same rounds, the one or
 // the other first by turns, for at least 9 rounds, on the disk and in a
 // folder in memory (/dev/shm) where there is one; it prints the median and
-// the range of the per-round ratios, of the time the benchmark's thread
-// spent on the processor (which other programs' load changes little) and
+// the range of the per-round ratios, of the time the benchmark's process
+// spent on the processor, the save's side thread included (which other
+// programs' load changes little), and
 // of the time that passed. Beside each row, where the stamp's time goes:
 // each step of a save, as a ratio to the floor. Beside them, as ratios to
 // the floor: the plain alternatives (copying the file, an FFmpeg remux that
@@ -235,15 +236,21 @@ private:
     QByteArray floorBytes_;
 };
 
-// The seconds this thread has spent on the processor.
-double ThreadSeconds()
+double Seconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// What one step took: the time that passed, and the time this thread spent
+// The seconds this process has spent on the processor: a save flushes on a
+// thread of its own.
+double ProcessSeconds()
+{
+    return Seconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// What one step took: the time that passed, and the time the process spent
 // on the processor.
 struct Spent
 {
@@ -254,11 +261,11 @@ struct Spent
 Spent Measure(const std::function<bool()> &step)
 {
     QElapsedTimer timer;
-    const double cpu = ThreadSeconds();
+    const double cpu = ProcessSeconds();
     timer.start();
     if (!step())
         qFatal("a benchmark step failed");
-    return {timer.nsecsElapsed() / 1e9, ThreadSeconds() - cpu};
+    return {timer.nsecsElapsed() / 1e9, ProcessSeconds() - cpu};
 }
 
 // One step on a movie, from the movie as it was.
@@ -269,7 +276,7 @@ Spent Timed(StampedMovie &stamped, const std::function<bool()> &step)
 }
 
 // The steps of a save, each on its own clock: what EditableMovie's Open,
-// AddTextTrack and Save do, in the same order.
+// AddTextTrack and Save do.
 struct Phases
 {
     static constexpr int kCount = 7;
@@ -281,9 +288,9 @@ struct Phases
     {
         std::array<double, kCount> spent{};
         int phase = 0;
-        double mark = ThreadSeconds();
+        double mark = ProcessSeconds();
         const auto next = [&] {
-            const double now = ThreadSeconds();
+            const double now = ProcessSeconds();
             spent[size_t(phase++)] = now - mark;
             mark = now;
         };
@@ -297,10 +304,12 @@ struct Phases
             MovieEditor(document, source)
                 .Apply(AddTextTrackEdit{"Benchmark stamp", DefaultTextTrackProperties(QSize(width, height))});
             next();
+            // The save plans while its side thread compares the file: here
+            // one after the other, to tell their processor time apart.
             DiskMovieFileWriter writer(path);
+            writer.Lock();
             SavePlan plan = PlanSave(document, *writer.Reader());
             next();
-            writer.Lock();
             CheckFileUnchanged(document, plan, *writer.Reader());
             next();
             SaveInPlace(plan, writer);
