@@ -163,8 +163,11 @@ uint64_t Load64(const uint8_t *bytes)
 // How many times in a row `header`, of 8 or 16 bytes, begins `bytes` every
 // `stride` bytes from the first, up to `most`. Boxes that are nothing but
 // a header of 8 bytes are compared a block at a time, in a loop without a
-// branch that the compiler turns into vector instructions.
-uint64_t Repeats(std::span<const uint8_t> bytes, std::span<const uint8_t> header, uint64_t stride, uint64_t most)
+// branch that the compiler turns into vector instructions, as wide as the
+// processor runs.
+[[gnu::target_clones("avx2", "default")]] uint64_t Repeats(std::span<const uint8_t> bytes,
+                                                          std::span<const uint8_t> header, uint64_t stride,
+                                                          uint64_t most)
 {
     if (bytes.size() < header.size())
         return 0;
