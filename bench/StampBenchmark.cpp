@@ -4,9 +4,8 @@
 // ordered flushes a crash-safe save needs) in the same rounds, the one or
 // the other first by turns, for at least 9 rounds, on the disk and in a
 // folder in memory (/dev/shm) where there is one; it prints the median and
-// the range of the per-round ratios, of the time the benchmark's process
-// spent on the processor, the save's side thread included (which other
-// programs' load changes little), and
+// the range of the per-round ratios, of the time the benchmark's thread
+// spent on the processor (which other programs' load changes little) and
 // of the time that passed. Beside each row, where the stamp's time goes:
 // each step of a save, as a ratio to the floor. Beside them, as ratios to
 // the floor: the plain alternatives (copying the file, an FFmpeg remux that
@@ -236,21 +235,15 @@ private:
     QByteArray floorBytes_;
 };
 
-double Seconds(clockid_t clock)
+// The seconds this thread has spent on the processor.
+double ThreadSeconds()
 {
     timespec now{};
-    clock_gettime(clock, &now);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// The seconds this process has spent on the processor: a save flushes on a
-// thread of its own.
-double ProcessSeconds()
-{
-    return Seconds(CLOCK_PROCESS_CPUTIME_ID);
-}
-
-// What one step took: the time that passed, and the time the process spent
+// What one step took: the time that passed, and the time this thread spent
 // on the processor.
 struct Spent
 {
@@ -261,11 +254,11 @@ struct Spent
 Spent Measure(const std::function<bool()> &step)
 {
     QElapsedTimer timer;
-    const double cpu = ProcessSeconds();
+    const double cpu = ThreadSeconds();
     timer.start();
     if (!step())
         qFatal("a benchmark step failed");
-    return {timer.nsecsElapsed() / 1e9, ProcessSeconds() - cpu};
+    return {timer.nsecsElapsed() / 1e9, ThreadSeconds() - cpu};
 }
 
 // One step on a movie, from the movie as it was.
@@ -276,7 +269,7 @@ Spent Timed(StampedMovie &stamped, const std::function<bool()> &step)
 }
 
 // The steps of a save, each on its own clock: what EditableMovie's Open,
-// AddTextTrack and Save do.
+// AddTextTrack and Save do, in the same order.
 struct Phases
 {
     static constexpr int kCount = 7;
@@ -288,9 +281,9 @@ struct Phases
     {
         std::array<double, kCount> spent{};
         int phase = 0;
-        double mark = ProcessSeconds();
+        double mark = ThreadSeconds();
         const auto next = [&] {
-            const double now = ProcessSeconds();
+            const double now = ThreadSeconds();
             spent[size_t(phase++)] = now - mark;
             mark = now;
         };
@@ -304,12 +297,10 @@ struct Phases
             MovieEditor(document, source)
                 .Apply(AddTextTrackEdit{"Benchmark stamp", DefaultTextTrackProperties(QSize(width, height))});
             next();
-            // The save plans while its side thread compares the file: here
-            // one after the other, to tell their processor time apart.
             DiskMovieFileWriter writer(path);
-            writer.Lock();
             SavePlan plan = PlanSave(document, *writer.Reader());
             next();
+            writer.Lock();
             CheckFileUnchanged(document, plan, *writer.Reader());
             next();
             SaveInPlace(plan, writer);

@@ -8,37 +8,12 @@
 #include "platform/movie/MovieError.h"
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/SavePlanner.h"
-#include "platform/movie/SideThread.h"
 
 #include <QFileInfo>
-#include <QScopeGuard>
 
-#include <functional>
-#include <future>
 #include <optional>
 
 namespace {
-
-// The plan of a save, made while the file is compared with what was read of
-// it on the side thread: both read, neither writes, and the save holds the
-// file. Throws ChangedByAnotherProgram where the file changed since.
-SavePlan PlanCheckedSave(const MovieDocument &document, const std::function<std::unique_ptr<MovieSource>()> &file)
-{
-    bool held = false;
-    std::future<void> compared = SideThread::Shared().Run([&] { held = document.File().HoldsRecordedBoxes(*file()); });
-    // The comparison reads the document: it ends before this does.
-    const auto waited = qScopeGuard([&] {
-        if (compared.valid())
-            compared.wait();
-    });
-    SavePlan plan = PlanSave(document, *file());
-    compared.get();
-    if (!held)
-        throw ChangedByAnotherProgram();
-    document.File().CheckPlannedBytesUnchanged(plan, *file());
-    return plan;
-}
-
 
 // Holds a save's lock on its file for as long as it lives.
 class SaveLock
@@ -246,10 +221,11 @@ bool EditableMovie::Save(MovieFileWriter &writer)
         return std::make_unique<FileMovieSource>(state_->path);
     };
     try {
+        SavePlan plan = PlanSave(*state_->document, *file());
         // From the check that the file is still the one read to the last
         // write, no other save of it may write.
         const SaveLock lock(writer);
-        SavePlan plan = PlanCheckedSave(*state_->document, file);
+        CheckFileUnchanged(*state_->document, plan, *file());
         SaveInPlace(plan, writer);
         // Other programs keep out of no lock, and some file systems keep
         // none: one may have written over the save.

@@ -254,27 +254,14 @@ bool FileRecord::IsFileOf(MovieSource &source) const
     return source.Size() == fileSize_ && SourceHolds(source, LiveMoov().offset, header_);
 }
 
-bool FileRecord::HoldsRecordedBoxes(MovieSource &file) const
-{
-    if (!IsFileOf(file))
-        return false;
-    try {
-        return IsLaidOutAs(file, layout_);
-    } catch (const MovieError &) {
-        return false; // no longer a box tree at all
-    }
-}
-
 void FileRecord::CheckUnchanged(const SavePlan &plan, MovieSource &file) const
 {
-    if (!HoldsRecordedBoxes(file))
-        throw ChangedByAnotherProgram();
-    CheckPlannedBytesUnchanged(plan, file);
-}
-
-void FileRecord::CheckPlannedBytesUnchanged(const SavePlan &plan, MovieSource &file) const
-{
-    bool same = true;
+    bool same = IsFileOf(file);
+    try {
+        same = same && IsLaidOutAs(file, layout_);
+    } catch (const MovieError &) {
+        same = false; // no longer a box tree at all
+    }
     Bytes now;
     const auto holds = [&](uint64_t offset, const Bytes &expected) {
         now.resize(expected.size());

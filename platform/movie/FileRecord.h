@@ -37,18 +37,12 @@ public:
 
     // Whether `source` still has the size and the live header recorded.
     bool IsFileOf(MovieSource &source) const;
-    // Whether `file` still has the size, the live header and the top-level
-    // boxes recorded: what every save relies on, whatever it writes.
-    bool HoldsRecordedBoxes(MovieSource &file) const;
     // Throws ChangedByAnotherProgram unless `file` still holds what `plan`
     // was made from: the live header and the top-level boxes recorded, and
     // every byte the plan overwrites or cuts, as recorded. Made while the
     // save holds the file, just before its first write, so that no other
     // program's change is written over.
     void CheckUnchanged(const SavePlan &plan, MovieSource &file) const;
-    // The same, where HoldsRecordedBoxes found the boxes held: the bytes the
-    // plan overwrites or cuts.
-    void CheckPlannedBytesUnchanged(const SavePlan &plan, MovieSource &file) const;
     // Renews the record from what `plan`, checked by FileHoldsSave, wrote
     // into `saved`, reading as little of it as it can. The live header's
     // bytes are then those the plan wrote from the document's boxes.
