@@ -142,7 +142,9 @@ struct EvenChunks
 
 // Calls `visit.Chunk(begin, end)` for every chunk of every track of
 // `moov`; for runs of chunks of so many samples each whose sizes are a
-// table of 32-bit words, `visit.Chunks(run)` instead.
+// table of 32-bit words, `visit.Chunks(run)` instead. A track whose sizes
+// the size table gives goes first to `visit.Track(stsc, offsets, sizes)`,
+// which may take it whole and return true.
 template <class Visitor>
 void VisitChunks(const Box &moov, Visitor &visit)
 {
@@ -168,6 +170,8 @@ void VisitChunks(const Box &moov, Visitor &visit)
         };
         std::optional<SoundChunkSizes> sound;
         const SoundReading reading = HowSoundIsRead(trak, *stbl, sizes, sound);
+        if (!sound && visit.Track(*stsc, offsets, sizes))
+            continue;
         uint64_t sample = 0;
         WalkChunkRuns(*stsc, offsets, [&](const ChunkRunSpan &run) {
             // Chunks of so many samples each, a size apiece: the most
@@ -218,9 +222,41 @@ void VisitChunks(const Box &moov, Visitor &visit)
     end = last;
 }
 
+// The least and the greatest of 32-bit words, and their sum: loops the
+// compiler turns into vector instructions too.
+[[gnu::always_inline]] inline void SpanOfWords(const uint8_t *words, uint64_t count, uint32_t &least,
+                                               uint32_t &greatest)
+{
+    uint32_t low = least;
+    uint32_t high = greatest;
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint32_t word = BigEndian32(words + 4 * i);
+        low = word < low ? word : low;
+        high = word > high ? word : high;
+    }
+    least = low;
+    greatest = high;
+}
+
+[[gnu::always_inline]] inline uint64_t SumOfWords(const uint8_t *words, uint64_t count)
+{
+    uint64_t sum = 0;
+    for (uint64_t i = 0; i < count; ++i)
+        sum += BigEndian32(words + 4 * i);
+    return sum;
+}
+
 void WidenExtentPlain(const uint8_t *offsets, const uint8_t *sizes, uint64_t count, uint64_t &begin, uint64_t &end)
 {
     WidenExtent(offsets, sizes, count, begin, end);
+}
+void SpanOfWordsPlain(const uint8_t *words, uint64_t count, uint32_t &least, uint32_t &greatest)
+{
+    SpanOfWords(words, count, least, greatest);
+}
+uint64_t SumOfWordsPlain(const uint8_t *words, uint64_t count)
+{
+    return SumOfWords(words, count);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -229,16 +265,25 @@ void WidenExtentPlain(const uint8_t *offsets, const uint8_t *sizes, uint64_t cou
 {
     WidenExtent(offsets, sizes, count, begin, end);
 }
+[[gnu::target("avx2")]] void SpanOfWordsAvx2(const uint8_t *words, uint64_t count, uint32_t &least,
+                                              uint32_t &greatest)
+{
+    SpanOfWords(words, count, least, greatest);
+}
+[[gnu::target("avx2")]] uint64_t SumOfWordsAvx2(const uint8_t *words, uint64_t count)
+{
+    return SumOfWords(words, count);
+}
 #endif
 
 }
 
 std::vector<WidenExtentLoop> RunnableWidenExtentLoops()
 {
-    std::vector<WidenExtentLoop> loops{{"plain", WidenExtentPlain}};
+    std::vector<WidenExtentLoop> loops{{"plain", WidenExtentPlain, SpanOfWordsPlain, SumOfWordsPlain}};
 #if defined(__x86_64__) || defined(__i386__)
     if (__builtin_cpu_supports("avx2"))
-        loops.push_back({"AVX2", WidenExtentAvx2});
+        loops.push_back({"AVX2", WidenExtentAvx2, SpanOfWordsAvx2, SumOfWordsAvx2});
 #endif
     return loops;
 }
@@ -248,15 +293,90 @@ namespace {
 struct ExtentVisitor
 {
     static constexpr uint64_t kVectorRun = 32;
+    static constexpr uint64_t kBlock = 1024; // chunks
 
     MediaExtent extent;
-    // The widest loop this processor runs, chosen once.
-    WidenExtentFunction widen = Fastest();
+    // The widest loops this processor runs, chosen once.
+    const WidenExtentLoop &loops = Fastest();
 
-    static WidenExtentFunction Fastest()
+    static const WidenExtentLoop &Fastest()
     {
-        static const auto fastest = RunnableWidenExtentLoops().back().widen;
+        static const WidenExtentLoop fastest = RunnableWidenExtentLoops().back();
         return fastest;
+    }
+
+    // Measures a track at 32-bit offsets whose size table holds a 32-bit
+    // size for each sample its chunks hold, a block of chunks at a time.
+    // No chunk of a block ends past its greatest offset plus the bytes of
+    // all its samples, and no chunk of the track ends before the greatest
+    // offset of all: most blocks, lying wholly before the track's last
+    // chunks, need no chunk placed. False, measuring nothing, for any other
+    // track, which the chunk-by-chunk walk measures or refuses.
+    bool Track(const Box &stsc, const ChunkOffsets &offsets, SampleSizes &sizes)
+    {
+        const ChunkRunTable table(stsc, offsets);
+        ChunkRunSpan span;
+        if (table.Count() == 0 || !table.Read(0, span) || !offsets.Words(1))
+            return false;
+        const uint64_t firstChunk = span.first;
+        const uint64_t chunks = uint64_t(offsets.Count()) + 1 - firstChunk;
+        // Each block's first entry and first sample, from a walk over the
+        // entries that checks them as the chunk-by-chunk walk does.
+        struct Block
+        {
+            uint32_t run;
+            uint64_t sample;
+        };
+        // Sized up front, so that the walk makes no call and keeps its
+        // counts in registers.
+        std::vector<Block> blocks(size_t((chunks + kBlock - 1) / kBlock));
+        Block *nextStart = blocks.data();
+        const uint64_t available = sizes.Count();
+        uint64_t samples = 0;
+        uint64_t nextBlock = firstChunk;
+        for (uint32_t run = 0; run < table.Count(); ++run) {
+            if (!table.Read(run, span))
+                return false;
+            for (; nextBlock < span.end; nextBlock += kBlock)
+                *nextStart++ = {run, samples + (nextBlock - span.first) * span.samplesPerChunk};
+            // Neither count exceeds 32 bits: their product fits.
+            const uint64_t held = (span.end - span.first) * span.samplesPerChunk;
+            if (held > available - samples)
+                return false;
+            samples += held;
+        }
+        const uint8_t *words = sizes.TakeWords(samples);
+        if (!words)
+            return false;
+
+        std::vector<uint32_t> greatest(blocks.size(), 0);
+        uint32_t least = UINT32_MAX;
+        uint32_t most = 0;
+        for (size_t block = 0; block < blocks.size(); ++block) {
+            const uint64_t first = firstChunk + block * kBlock;
+            loops.span(offsets.Words(first), std::min(kBlock, chunks - block * kBlock), least, greatest[block]);
+            most = std::max(most, greatest[block]);
+        }
+        if (blocks.empty())
+            return true;
+        Chunk(least, most); // every chunk ends where it begins or later
+        for (size_t block = 0; block < blocks.size(); ++block) {
+            const uint64_t sample = blocks[block].sample;
+            const uint64_t blockSamples = (block + 1 < blocks.size() ? blocks[block + 1].sample : samples) - sample;
+            if (greatest[block] + loops.sum(words + 4 * sample, blockSamples) <= extent.end)
+                continue;
+            uint64_t chunk = firstChunk + block * kBlock;
+            const uint64_t blockEnd = std::min(chunk + kBlock, firstChunk + chunks);
+            uint64_t at = sample;
+            for (uint32_t run = blocks[block].run; chunk < blockEnd; ++run) {
+                table.Read(run, span);
+                const uint64_t count = std::min(span.end, blockEnd) - chunk;
+                Chunks(EvenChunks{offsets, chunk, count, span.samplesPerChunk, words + 4 * at});
+                at += count * span.samplesPerChunk;
+                chunk += count;
+            }
+        }
+        return true;
     }
 
     void Chunk(uint64_t begin, uint64_t end)
@@ -269,7 +389,7 @@ struct ExtentVisitor
         // A short run, as tracks interleaved with others have, costs less
         // here than in a call to the vector loop.
         if (run.each == 1 && run.count >= kVectorRun && run.offsets.Words(run.first)) {
-            widen(run.offsets.Words(run.first), run.sizes, run.count, extent.begin, extent.end);
+            loops.widen(run.offsets.Words(run.first), run.sizes, run.count, extent.begin, extent.end);
             return;
         }
         // Kept in registers over the run.
@@ -304,6 +424,7 @@ ChunkMap ChunkMap::Of(const Box &moov, const TopLevelLayout &layout)
     struct MapVisitor
     {
         ChunkMap &map;
+        bool Track(const Box &, const ChunkOffsets &, SampleSizes &) { return false; }
         void Chunk(uint64_t begin, uint64_t end) { map.Add(begin, end); }
         void Chunks(const EvenChunks &run)
         {

@@ -21,15 +21,22 @@ struct MediaExtent
     bool Outside(uint64_t rangeBegin, uint64_t rangeEnd) const { return rangeEnd <= begin || rangeBegin >= end; }
 };
 
-// A loop of the extent pass over a run of one-sample chunks at 32-bit
-// offsets: widens [begin, end) to take in each chunk, its size the 32-bit
-// word at the same place in `sizes`.
+// The loops of the extent pass over tables of 32-bit words, as they lie in
+// a file. `widen` takes a run of one-sample chunks at 32-bit offsets:
+// widens [begin, end) to take in each chunk, its size the 32-bit word at
+// the same place in `sizes`. `span` widens [least, greatest] to take in
+// each of `count` words; `sum` adds them up (no sum of up to 2^32 words
+// overflows).
 using WidenExtentFunction = void (*)(const uint8_t *offsets, const uint8_t *sizes, uint64_t count, uint64_t &begin,
                                      uint64_t &end);
+using SpanOfWordsFunction = void (*)(const uint8_t *words, uint64_t count, uint32_t &least, uint32_t &greatest);
+using SumOfWordsFunction = uint64_t (*)(const uint8_t *words, uint64_t count);
 struct WidenExtentLoop
 {
     const char *name;
     WidenExtentFunction widen;
+    SpanOfWordsFunction span;
+    SumOfWordsFunction sum;
 };
 // The plain loop first, then each vector loop this processor runs; the
 // pass takes the last. All of them must measure alike.

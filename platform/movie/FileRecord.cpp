@@ -226,8 +226,13 @@ bool OverwritesBytesAsRead(const TopLevelLayout &layout, const FreeSpaceRecord &
 
 void FileRecord::Scan(MovieSource &source)
 {
+    TakeLayout(source, ScanTopLevel(source));
+}
+
+void FileRecord::TakeLayout(MovieSource &source, TopLevelLayout layout)
+{
     fileSize_ = source.Size();
-    layout_ = ScanTopLevel(source);
+    layout_ = std::move(layout);
     moovOffsets_.clear();
     layout_.boxes.ForEach({FourCC("moov")}, [&](const TopLevelBox &box) {
         if (box.offset + box.size <= fileSize_)
@@ -298,7 +303,11 @@ void FileRecord::Renew(const SavePlan &plan, MovieSource &saved)
     KeepHeader();
     const std::shared_ptr<const Payload> retiredHeader = std::move(headerCopy_);
     SavedFileView view(plan, before, retired.offset, *retiredHeader, saved);
-    Scan(view);
+    std::vector<std::pair<uint64_t, uint64_t>> written;
+    for (const auto &phase : plan.phases)
+        for (const PlannedWrite &write : phase)
+            written.emplace_back(write.offset, write.offset + write.Size());
+    TakeLayout(view, ScanTopLevelAfterWrites(view, before, plan.keptSize, written));
     header_ = plan.headerPieces;
     headerKeeper_ = plan.headerKeeper;
     // Free space the save did not write holds what it held; the header it
@@ -306,9 +315,7 @@ void FileRecord::Renew(const SavePlan &plan, MovieSource &saved)
     FreeSpaceRecord::SaveChanges changes;
     const FreeSpaceRecord recorded = std::move(freeSpace_);
     changes.before = &recorded;
-    for (const auto &phase : plan.phases)
-        for (const PlannedWrite &write : phase)
-            changes.written.emplace_back(write.offset, write.offset + write.Size());
+    changes.written = std::move(written);
     changes.memory = retiredHeader;
     changes.memoryOffset = retired.offset;
     freeSpace_.Take(view, layout_, kFreeSpaceRead + 2 * LiveMoov().size, changes);

@@ -52,6 +52,9 @@ public:
     void KeepHeader();
 
 private:
+    // Takes `layout`, read from `source`, with the file's size and headers.
+    void TakeLayout(MovieSource &source, TopLevelLayout layout);
+
     TopLevelLayout layout_;
     uint64_t fileSize_ = 0;
     std::vector<uint64_t> moovOffsets_;

@@ -122,6 +122,41 @@ struct ChunkRunSpan
     uint32_t descriptionIndex = 0;
 };
 
+// The sample-to-chunk table 'stsc' over `offsets`, read in place. Each
+// entry stands alone: it runs to where the next begins, or to the last
+// chunk, so any entry can be read without those before it.
+class ChunkRunTable
+{
+public:
+    ChunkRunTable(const Box &stsc, const ChunkOffsets &offsets)
+    {
+        ByteReader reader(stsc.payload);
+        reader.Skip(4);
+        count_ = reader.Count(12);
+        // Read in place: the count is known to fit the box.
+        entries_ = reader.Take(size_t(count_) * 12).data();
+        chunkEnd_ = uint64_t(offsets.Count()) + 1;
+    }
+
+    uint32_t Count() const { return count_; }
+    // Entry `run`, counting from 0: false where it names chunks that are not
+    // there or runs backwards.
+    bool Read(uint32_t run, ChunkRunSpan &span) const
+    {
+        const uint8_t *entry = entries_ + size_t(run) * 12;
+        span.first = BigEndian32(entry);
+        span.end = run + 1 < count_ ? BigEndian32(entry + 12) : chunkEnd_;
+        span.samplesPerChunk = BigEndian32(entry + 4);
+        span.descriptionIndex = BigEndian32(entry + 8);
+        return span.first >= 1 && span.end >= span.first && span.end <= chunkEnd_;
+    }
+
+private:
+    const uint8_t *entries_ = nullptr;
+    uint32_t count_ = 0;
+    uint64_t chunkEnd_ = 0;
+};
+
 // Walks the sample-to-chunk table 'stsc' over `offsets`, calling `visit` for
 // each of its runs of chunks in file order. Throws MovieError "a track's
 // sample tables are damaged" when a run names chunks that are not there or
@@ -129,21 +164,12 @@ struct ChunkRunSpan
 template <class Visit>
 void WalkChunkRuns(const Box &stsc, const ChunkOffsets &offsets, Visit visit)
 {
-    ByteReader reader(stsc.payload);
-    reader.Skip(4);
-    const uint32_t runs = reader.Count(12);
-    // Read in place: the count is known to fit the box.
-    const uint8_t *entry = reader.Take(size_t(runs) * 12).data();
-    const uint64_t chunkEnd = uint64_t(offsets.Count()) + 1;
-    uint64_t first = runs > 0 ? BigEndian32(entry) : 0;
-    for (uint32_t run = 0; run < runs; ++run, entry += 12) {
-        const uint32_t samplesPerChunk = BigEndian32(entry + 4);
-        const uint32_t descriptionIndex = BigEndian32(entry + 8);
-        const uint64_t end = run + 1 < runs ? BigEndian32(entry + 12) : chunkEnd;
-        if (first < 1 || end < first || end > chunkEnd)
+    const ChunkRunTable table(stsc, offsets);
+    for (uint32_t run = 0; run < table.Count(); ++run) {
+        ChunkRunSpan span;
+        if (!table.Read(run, span))
             ThrowDamaged();
-        visit(ChunkRunSpan{first, end, samplesPerChunk, descriptionIndex});
-        first = end;
+        visit(span);
     }
 }
 

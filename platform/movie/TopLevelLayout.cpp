@@ -163,8 +163,11 @@ uint64_t Load64(const uint8_t *bytes)
 // How many times in a row `header`, of 8 or 16 bytes, begins `bytes` every
 // `stride` bytes from the first, up to `most`. Boxes that are nothing but
 // a header of 8 bytes are compared a block at a time, in a loop without a
-// branch that the compiler turns into vector instructions.
-uint64_t Repeats(std::span<const uint8_t> bytes, std::span<const uint8_t> header, uint64_t stride, uint64_t most)
+// branch that the compiler turns into vector instructions, as wide as the
+// processor runs.
+[[gnu::target_clones("avx2", "default")]] uint64_t Repeats(std::span<const uint8_t> bytes,
+                                                          std::span<const uint8_t> header, uint64_t stride,
+                                                          uint64_t most)
 {
     if (bytes.size() < header.size())
         return 0;
@@ -188,11 +191,20 @@ uint64_t Repeats(std::span<const uint8_t> bytes, std::span<const uint8_t> header
     return found;
 }
 
+// Boxes a walk knows without reading them: `count` boxes like `box`, one
+// after another from its offset; none when `count` is 0.
+struct KnownBoxes
+{
+    TopLevelBox box;
+    size_t count = 0;
+};
+
 // Walks the top-level boxes, handing `take` each box with how many boxes
 // just like it follow it straight after (1 for none); `take` returns false
-// to stop. Fills in the layout's tail.
-template <typename Take>
-void WalkTopLevel(MovieSource &source, TopLevelLayout &layout, Take &&take)
+// to stop. `known(offset)` tells the boxes from `offset` on that need no
+// reading. Fills in the layout's tail.
+template <typename Take, typename Known>
+void WalkTopLevel(MovieSource &source, TopLevelLayout &layout, Take &&take, Known &&known)
 {
     size_t count = 0;
     const uint64_t fileSize = source.Size();
@@ -217,6 +229,17 @@ void WalkTopLevel(MovieSource &source, TopLevelLayout &layout, Take &&take)
         layout.truncated = layout.tail == FileTail::CutBox;
     };
     while (offset < fileSize) {
+        if (const KnownBoxes boxes = known(offset); boxes.count > 0) {
+            if (!take(boxes.box, boxes.count))
+                return;
+            count += boxes.count;
+            if (count > kMaximumTopLevelBoxes)
+                throw MovieError("it holds an absurd number of boxes");
+            offset += boxes.box.size * boxes.count;
+            headers.Passed(boxes.box.size, boxes.count, boxes.count > 1);
+            previous = {};
+            continue;
+        }
         if (fileSize - offset < 8) {
             endWithTail(FileTail::CutBox);
             break;
@@ -283,15 +306,72 @@ void WalkTopLevel(MovieSource &source, TopLevelLayout &layout, Take &&take)
         throw kNotAMovie;
 }
 
+KnownBoxes NoneKnown(uint64_t)
+{
+    return {};
+}
+
+// The boxes of `before` from `offset` on whose headers lie wholly before
+// `keptSize` and outside every range of `written`, sorted, while they
+// follow one another in one run: the same bytes make the same boxes.
+KnownBoxes UnwrittenBoxes(const TopLevelLayout &before, uint64_t keptSize,
+                          const std::vector<std::pair<uint64_t, uint64_t>> &written, uint64_t offset)
+{
+    const auto run = before.boxes.RunFrom(offset);
+    if (run == before.boxes.Runs().end())
+        return {};
+    const TopLevelBox &first = run->first;
+    // A box whose size runs to the end of the file grew with it.
+    if (first.sizeToEnd || offset < first.offset || (offset - first.offset) % first.size != 0)
+        return {};
+    const uint64_t at = (offset - first.offset) / first.size;
+    uint64_t stop = run->count;
+    if (keptSize < first.offset + first.size)
+        return {};
+    stop = std::min(stop, (keptSize - first.offset) / first.size);
+    for (const auto &[from, to] : written) {
+        if (to <= offset)
+            continue;
+        // The first box from `at` on whose header ends past `from`: the
+        // write touches it when it begins before the write ends.
+        const uint64_t reach = first.offset + first.headerSize;
+        uint64_t box = from < reach ? 0 : (from - reach) / first.size + 1;
+        box = std::max(box, at);
+        if (box < stop && first.offset + box * first.size < to)
+            stop = box;
+    }
+    if (stop <= at)
+        return {};
+    return {run->At(size_t(at)), size_t(stop - at)};
+}
+
 }
 
 TopLevelLayout ScanTopLevel(MovieSource &source)
 {
     TopLevelLayout layout;
-    WalkTopLevel(source, layout, [&](const TopLevelBox &box, size_t boxes) {
-        layout.boxes.Add(box, boxes);
-        return true;
-    });
+    WalkTopLevel(
+        source, layout,
+        [&](const TopLevelBox &box, size_t boxes) {
+            layout.boxes.Add(box, boxes);
+            return true;
+        },
+        NoneKnown);
+    return layout;
+}
+
+TopLevelLayout ScanTopLevelAfterWrites(MovieSource &source, const TopLevelLayout &before, uint64_t keptSize,
+                                       std::vector<std::pair<uint64_t, uint64_t>> written)
+{
+    std::sort(written.begin(), written.end());
+    TopLevelLayout layout;
+    WalkTopLevel(
+        source, layout,
+        [&](const TopLevelBox &box, size_t boxes) {
+            layout.boxes.Add(box, boxes);
+            return true;
+        },
+        [&](uint64_t offset) { return UnwrittenBoxes(before, keptSize, written, offset); });
     return layout;
 }
 
@@ -312,7 +392,7 @@ bool IsLaidOutAs(MovieSource &source, const TopLevelLayout &layout)
             at = 0;
         }
         return same;
-    });
+    }, NoneKnown);
     return same && run == runs.size() && found.truncated == layout.truncated && found.tail == layout.tail
            && found.tailOffset == layout.tailOffset && found.tailStart == layout.tailStart;
 }

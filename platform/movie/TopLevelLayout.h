@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 // Where one top-level box of a movie file lies.
@@ -145,6 +146,12 @@ struct TopLevelLayout
 
 // Throws MovieError when the file is no box tree at all.
 TopLevelLayout ScanTopLevel(MovieSource &source);
+// The same for a file whose layout was `before` until bytes were written in
+// the ranges [from, to) of `written`, with the file cut at `keptSize` and
+// grown past it: boxes of `before` whose headers no write touched are taken
+// as they were, without reading them.
+TopLevelLayout ScanTopLevelAfterWrites(MovieSource &source, const TopLevelLayout &before, uint64_t keptSize,
+                                       std::vector<std::pair<uint64_t, uint64_t>> written);
 // Whether the file's top-level boxes and tail are `layout`, found without
 // keeping a list of them. Throws MovieError when the file is no box tree.
 bool IsLaidOutAs(MovieSource &source, const TopLevelLayout &layout);

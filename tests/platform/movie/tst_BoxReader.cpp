@@ -17,11 +17,15 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 
 Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(TextLayout)
 Q_DECLARE_METATYPE(Rgb16)
+// Ranges [from, to) of a file that writes changed.
+using WrittenRanges = std::vector<std::pair<uint64_t, uint64_t>>;
+Q_DECLARE_METATYPE(WrittenRanges)
 Q_DECLARE_METATYPE(Box)
 Q_DECLARE_METATYPE(std::vector<uint32_t>)
 
@@ -689,6 +693,174 @@ private slots:
         QCOMPARE(ChunkMap::Of(moov, layout).End(), end);
     }
 
+    // A track of thousands of chunks, several blocks of the extent pass:
+    // its sample-to-chunk table alternates a chunk of one sample with seven
+    // of two, as interleaved sound does, then runs of three and of five
+    // samples a chunk. The table begins at chunk 3, so chunks 1 and 2, the
+    // lowest of all, hold no media. Sizes near 2^32 make sums pass 32 bits.
+    // The extent is measured as a chunk-by-chunk walk measures it, whichever
+    // chunk ends last, however the chunks lie, and after another track.
+    void longTracksMeasureAsChunkByChunk_data()
+    {
+        QTest::addColumn<int>("layout"); // 0 in order, 1 backwards, 2 shuffled
+        QTest::addColumn<int>("largest"); // the chunk whose last sample is large, -1 for none
+        QTest::addColumn<uint64_t>("base"); // of every offset
+        QTest::addColumn<uint64_t>("before"); // where another track's chunk of 100 bytes lies, 0 for none
+        for (const int layout : {0, 1, 2}) {
+            const char *name = layout == 0 ? "in order" : layout == 1 ? "backwards" : "shuffled";
+            QTest::addRow("%s", name) << layout << -1 << uint64_t(1000) << uint64_t(0);
+            for (const int largest : {5, 1500, 2043, 3100})
+                QTest::addRow("%s, chunk %d large", name, largest) << layout << largest << uint64_t(1000) << uint64_t(0);
+            QTest::addRow("%s, 64-bit offsets", name) << layout << 1500 << (uint64_t(1) << 33) << uint64_t(0);
+        }
+        QTest::newRow("after a track that ends further") << 0 << 1500 << uint64_t(1000) << (uint64_t(1) << 40);
+        QTest::newRow("after a track that begins sooner") << 2 << 1500 << uint64_t(1000) << uint64_t(8);
+    }
+
+    void longTracksMeasureAsChunkByChunk()
+    {
+        QFETCH(int, layout);
+        QFETCH(int, largest);
+        QFETCH(uint64_t, base);
+        QFETCH(uint64_t, before);
+        std::vector<uint32_t> samplesPerChunk{0, 0}; // chunks 1 and 2, outside the table
+        Bytes stscPayload;
+        ByteWriter stsc(stscPayload);
+        stsc.U32(0);
+        stsc.U32(0); // the count, put in below
+        uint32_t runs = 0;
+        const auto addRun = [&](uint32_t chunks, uint32_t samples) {
+            stsc.U32(uint32_t(samplesPerChunk.size() + 1));
+            stsc.U32(samples);
+            stsc.U32(1);
+            samplesPerChunk.insert(samplesPerChunk.end(), chunks, samples);
+            ++runs;
+        };
+        while (samplesPerChunk.size() < 2500) {
+            addRun(1, 1);
+            addRun(7, 2);
+        }
+        addRun(600, 3);
+        addRun(1, 0);
+        addRun(100, 5);
+        PutU32(stscPayload, 4, runs);
+        const uint32_t count = uint32_t(samplesPerChunk.size());
+        uint32_t state = 777;
+        const auto next = [&] { return state = state * 1664525u + 1013904223u; };
+        std::vector<uint64_t> offsets(count);
+        std::vector<uint32_t> order(count);
+        for (uint32_t i = 0; i < count; ++i)
+            order[i] = i;
+        if (layout == 1)
+            std::reverse(order.begin(), order.end());
+        for (uint32_t i = 0; layout == 2 && i + 1 < count; ++i)
+            std::swap(order[i], order[i + next() % (count - i)]);
+        // Chunks 1 and 2 lie lowest; the others 1 MiB apart, within 32 bits
+        // unless the base is not.
+        for (uint32_t i = 0; i < count; ++i)
+            offsets[i] = i < 2 ? base + i : base + 0x10000 + uint64_t(order[i]) * 0x100000;
+        std::vector<uint32_t> sizes;
+        uint64_t begin = before ? before : UINT64_MAX;
+        uint64_t end = before ? before + 100 : 0;
+        for (uint32_t chunk = 0; chunk < count; ++chunk) {
+            uint64_t bytes = 0;
+            for (uint32_t sample = 0; sample < samplesPerChunk[chunk]; ++sample) {
+                const bool large = int(chunk) == largest && sample + 1 == samplesPerChunk[chunk];
+                sizes.push_back(large ? UINT32_MAX - 7 : next() % 0x1000);
+                bytes += sizes.back();
+            }
+            if (chunk >= 2) {
+                begin = std::min(begin, offsets[chunk]);
+                end = std::max(end, offsets[chunk] + bytes);
+            }
+        }
+        // The large sample's chunk ends last, past 32 bits.
+        QVERIFY(largest < 0 || before > UINT32_MAX || end > UINT32_MAX);
+        const auto trak = [](std::vector<Box> tables) {
+            return Box::Container(FourCC("trak"), {Box::Container(FourCC("mdia"), {Box::Container(
+                                                       FourCC("minf"), {Box::Container(FourCC("stbl"), tables)})})});
+        };
+        std::vector<Box> traks;
+        if (before)
+            traks.push_back(
+                trak({Box::Leaf(FourCC("stsc"), Raw({0, 1, 1, 1, 1})), NewSampleSizes({100}), NewChunkOffsets({before})}));
+        traks.push_back(trak({Box::Leaf(FourCC("stsc"), stscPayload), NewSampleSizes(sizes), NewChunkOffsets(offsets)}));
+        const Box moov = Box::Container(FourCC("moov"), traks);
+        const MediaExtent extent = MediaExtent::Of(moov);
+        QCOMPARE(extent.begin, begin);
+        QCOMPARE(extent.end, end);
+        TopLevelLayout fileLayout;
+        fileLayout.boxes = {{FourCC("mdat"), 0, end + 1, 8, false}};
+        QCOMPARE(ChunkMap::Of(moov, fileLayout).End(), end);
+    }
+
+    // Tables that do not hold what the sample-to-chunk table places are
+    // measured, or refused, as the chunk-by-chunk walk does, also after
+    // thousands of regular chunks: samples that run out leave the last
+    // chunks short; a size table that ends early and an entry that runs
+    // backwards are refused with the walk's own message.
+    void irregularTablesMeasureAsChunkByChunk_data()
+    {
+        QTest::addColumn<uint32_t>("counted"); // samples the size table counts
+        QTest::addColumn<uint32_t>("listed");  // sizes it lists
+        QTest::addColumn<int>("backwards");    // the entry that runs backwards, -1 for none
+        QTest::addColumn<QString>("error");    // empty where measured
+        const uint32_t all = 2000 * 2; // 2,000 chunks of two samples
+        QTest::newRow("every sample") << all << all << -1 << QString();
+        QTest::newRow("samples run out") << all - 1 << all << -1 << QString();
+        QTest::newRow("sizes end early") << all << all - 3 << -1 << QString("ends before");
+        QTest::newRow("an entry runs backwards") << all << all << 150 << QString("damaged");
+        QTest::newRow("sizes end early, then an entry runs backwards") << all << 100u << 150 << QString("ends before");
+    }
+
+    void irregularTablesMeasureAsChunkByChunk()
+    {
+        QFETCH(uint32_t, counted);
+        QFETCH(uint32_t, listed);
+        QFETCH(int, backwards);
+        QFETCH(QString, error);
+        // Entries of ten chunks of two samples each.
+        Bytes stsc = Raw({0, 200});
+        for (uint32_t run = 0; run < 200; ++run) {
+            const Bytes entry = Raw({int(run) == backwards ? 5 : 1 + 10 * run, 2, 1});
+            stsc.insert(stsc.end(), entry.begin(), entry.end());
+        }
+        std::vector<uint64_t> offsets;
+        for (uint64_t chunk = 0; chunk < 2000; ++chunk)
+            offsets.push_back(1000 + 100 * chunk);
+        Bytes stsz = Raw({0, 0, counted});
+        for (uint32_t sample = 0; sample < listed; ++sample)
+            stsz.insert(stsz.end(), {0, 0, 0, uint8_t(10 + sample % 2)});
+        const Box moov = Box::Container(
+            FourCC("moov"), {Box::Container(FourCC("trak"), {Box::Container(FourCC("mdia"), {Box::Container(
+                                                                 FourCC("minf"), {Box::Container(FourCC("stbl"), {
+                                                                     Box::Leaf(FourCC("stsc"), stsc),
+                                                                     Box::Leaf(FourCC("stsz"), stsz),
+                                                                     NewChunkOffsets(offsets),
+                                                                 })})})})});
+        TopLevelLayout layout;
+        layout.boxes = {{FourCC("mdat"), 0, 1'000'000, 8, false}};
+        if (!error.isEmpty()) {
+            for (const auto &measure : std::vector<std::function<void()>>{[&] { MediaExtent::Of(moov); },
+                                                                          [&] { ChunkMap::Of(moov, layout); }}) {
+                try {
+                    measure();
+                    QFAIL("measured");
+                } catch (const MovieError &thrown) {
+                    QVERIFY2(QString(thrown.what()).contains(error), thrown.what());
+                }
+            }
+            return;
+        }
+        // Chunk 2,000 at 200,900: 21 bytes, or its first sample's 10 only
+        // where the samples run out.
+        const uint64_t end = counted == listed ? 200'921 : 200'910;
+        const MediaExtent extent = MediaExtent::Of(moov);
+        QCOMPARE(extent.begin, uint64_t(1000));
+        QCOMPARE(extent.end, end);
+        QCOMPARE(ChunkMap::Of(moov, layout).End(), end);
+    }
+
     // Every loop the extent pass may take over runs of one-sample chunks,
     // the plain one on every machine, measures as a chunk-by-chunk walk
     // does: runs of every length around the vector widths, the chunk that
@@ -735,6 +907,29 @@ private slots:
                     QVERIFY2(measured.begin == expected.begin && measured.end == expected.end,
                              qPrintable(QStringLiteral("%1 loop, %2 chunks").arg(loop.name).arg(count)));
                 }
+            }
+            // The least and greatest offset, and the sum of the sizes, which
+            // passes 32 bits from two sizes on.
+            uint64_t sum = 0;
+            uint32_t least = UINT32_MAX;
+            uint32_t greatest = 0;
+            for (uint32_t i = 0; i < count; ++i) {
+                sum += BigEndian32(sizes.data() + 4 * i);
+                least = std::min(least, BigEndian32(offsets.data() + 4 * i));
+                greatest = std::max(greatest, BigEndian32(offsets.data() + 4 * i));
+            }
+            for (const WidenExtentLoop &loop : loops) {
+                const QString where = QStringLiteral("%1 loop, %2 words").arg(loop.name).arg(count);
+                QVERIFY2(loop.sum(sizes.data(), count) == sum, qPrintable(where));
+                uint32_t low = UINT32_MAX;
+                uint32_t high = 0;
+                loop.span(offsets.data(), count, low, high);
+                QVERIFY2(low == least && high == greatest, qPrintable(where));
+                // A span already wider than the words stays as it is.
+                low = 5;
+                high = UINT32_MAX;
+                loop.span(offsets.data(), count, low, high);
+                QVERIFY2(low == std::min(5u, least) && high == UINT32_MAX, qPrintable(where));
             }
         }
     }
@@ -1062,6 +1257,64 @@ private slots:
         const TopLevelLayout layout = ScanTopLevel(original);
         MemorySource changed(file);
         QCOMPARE(IsLaidOutAs(changed, layout), QByteArray(QTest::currentDataTag()) == "unchanged");
+    }
+
+    // The boxes of a file after writes are found from the boxes before and
+    // the ranges written: a box whose header no write touched is taken as
+    // it was, one whose header a write touched by a single byte is read
+    // again, and so is every box that follows one read, as with a full
+    // scan. Writes only inside boxes read nearly nothing.
+    void boxesAfterWritesAreFoundFromThoseBefore_data()
+    {
+        QTest::addColumn<Bytes>("before");
+        QTest::addColumn<Bytes>("after");
+        QTest::addColumn<uint64_t>("keptSize");
+        QTest::addColumn<WrittenRanges>("written");
+        // 24-byte boxes, each header 8 bytes, then 32-byte ones with 64-bit sizes.
+        const Bytes file = Joined({BoxRun(FourCC("ftyp"), 16, 1), BoxRun(FourCC("wide"), 24, 1'000),
+                                   BoxRun(FourCC("wide"), 32, 500, true)});
+        const uint64_t narrow = 16;          // the first 24-byte box
+        const uint64_t wide = 16 + 24'000;   // the first 64-bit one
+        const auto written = [&](uint64_t at, const Bytes &bytes, Bytes into = {}) {
+            if (into.empty())
+                into = file;
+            std::copy(bytes.begin(), bytes.end(), into.begin() + std::ptrdiff_t(at));
+            return into;
+        };
+        const auto add = [&](const char *name, const Bytes &after, WrittenRanges ranges, uint64_t kept = 0) {
+            QTest::newRow(name) << file << after << (kept ? kept : uint64_t(file.size())) << ranges;
+        };
+        const uint64_t box500 = narrow + 500 * 24;
+        add("a type changed in the middle of a run", written(box500 + 4, Raw({FourCC("free")})), {{box500 + 4, box500 + 8}});
+        add("the last byte of a header", written(box500 + 7, Bytes{'x'}), {{box500 + 7, box500 + 8}});
+        add("a box made to take the next in", written(box500, Raw({48})), {{box500, box500 + 4}});
+        add("inside boxes only", written(box500 + 32, Bytes(16, 7), written(box500 + 8, Bytes(16, 7))),
+            {{box500 + 32, box500 + 48}, {box500 + 8, box500 + 24}});
+        add("up to the byte before a header", written(box500 + 20, Bytes(4, 9)), {{box500 + 20, box500 + 24}});
+        const uint64_t box700 = wide + 200 * 32;
+        add("inside a 64-bit size", written(box700 + 12, Raw({64})), {{box700 + 12, box700 + 16}});
+        add("after a 64-bit header", written(box700 + 16, Bytes(16, 3)), {{box700 + 16, box700 + 32}});
+        // A save cut the file inside the first run and appended boxes.
+        const Bytes appended = Joined({BoxRun(FourCC("free"), 8, 3), BoxRun(FourCC("moov"), 40, 1)});
+        Bytes cut(file.begin(), file.begin() + std::ptrdiff_t(box500));
+        add("cut inside a run, then appended", Joined({cut, appended}), {{box500, box500 + appended.size()}}, box500);
+        add("appended after the last box", Joined({file, appended}), {{file.size(), file.size() + appended.size()}});
+        add("a header rewritten as it was", file, {{box500, box500 + 8}});
+    }
+
+    void boxesAfterWritesAreFoundFromThoseBefore()
+    {
+        QFETCH(Bytes, before);
+        QFETCH(Bytes, after);
+        QFETCH(uint64_t, keptSize);
+        QFETCH(WrittenRanges, written);
+        MemorySource original(before);
+        const TopLevelLayout layout = ScanTopLevel(original);
+        MemorySource now(after);
+        MemorySource whole(after);
+        QVERIFY(ScanTopLevelAfterWrites(now, layout, keptSize, written) == ScanTopLevel(whole));
+        if (QByteArray(QTest::currentDataTag()).startsWith("inside boxes") || QByteArray(QTest::currentDataTag()) == "after a 64-bit header")
+            QVERIFY2(now.BytesRead() <= 16, qPrintable(QString::number(now.BytesRead())));
     }
 
     // After a save, the boxes in memory are those of the saved file, whether
