@@ -311,9 +311,9 @@ KnownBoxes NoneKnown(uint64_t)
     return {};
 }
 
-// The boxes of `before` from `offset` on whose headers lie wholly before
-// `keptSize` and outside every range of `written`, sorted, while they
-// follow one another in one run: the same bytes make the same boxes.
+// The boxes of `before` from `offset` on that lie wholly before `keptSize`
+// with their headers outside every range of `written`, while they follow
+// one another in one run: the same bytes make the same boxes.
 KnownBoxes UnwrittenBoxes(const TopLevelLayout &before, uint64_t keptSize,
                           const std::vector<std::pair<uint64_t, uint64_t>> &written, uint64_t offset)
 {
@@ -325,10 +325,9 @@ KnownBoxes UnwrittenBoxes(const TopLevelLayout &before, uint64_t keptSize,
     if (first.sizeToEnd || offset < first.offset || (offset - first.offset) % first.size != 0)
         return {};
     const uint64_t at = (offset - first.offset) / first.size;
-    uint64_t stop = run->count;
-    if (keptSize < first.offset + first.size)
+    if (keptSize < first.offset)
         return {};
-    stop = std::min(stop, (keptSize - first.offset) / first.size);
+    uint64_t stop = std::min<uint64_t>(run->count, (keptSize - first.offset) / first.size);
     for (const auto &[from, to] : written) {
         if (to <= offset)
             continue;
@@ -345,34 +344,32 @@ KnownBoxes UnwrittenBoxes(const TopLevelLayout &before, uint64_t keptSize,
     return {run->At(size_t(at)), size_t(stop - at)};
 }
 
+// The boxes of the file as a list, those `known` tells taken unread.
+template <typename Known>
+TopLevelLayout ScanTopLevel(MovieSource &source, Known &&known)
+{
+    TopLevelLayout layout;
+    WalkTopLevel(
+        source, layout,
+        [&](const TopLevelBox &box, size_t boxes) {
+            layout.boxes.Add(box, boxes);
+            return true;
+        },
+        known);
+    return layout;
+}
+
 }
 
 TopLevelLayout ScanTopLevel(MovieSource &source)
 {
-    TopLevelLayout layout;
-    WalkTopLevel(
-        source, layout,
-        [&](const TopLevelBox &box, size_t boxes) {
-            layout.boxes.Add(box, boxes);
-            return true;
-        },
-        NoneKnown);
-    return layout;
+    return ScanTopLevel(source, NoneKnown);
 }
 
 TopLevelLayout ScanTopLevelAfterWrites(MovieSource &source, const TopLevelLayout &before, uint64_t keptSize,
-                                       std::vector<std::pair<uint64_t, uint64_t>> written)
+                                       const std::vector<std::pair<uint64_t, uint64_t>> &written)
 {
-    std::sort(written.begin(), written.end());
-    TopLevelLayout layout;
-    WalkTopLevel(
-        source, layout,
-        [&](const TopLevelBox &box, size_t boxes) {
-            layout.boxes.Add(box, boxes);
-            return true;
-        },
-        [&](uint64_t offset) { return UnwrittenBoxes(before, keptSize, written, offset); });
-    return layout;
+    return ScanTopLevel(source, [&](uint64_t offset) { return UnwrittenBoxes(before, keptSize, written, offset); });
 }
 
 bool IsLaidOutAs(MovieSource &source, const TopLevelLayout &layout)

@@ -151,7 +151,7 @@ TopLevelLayout ScanTopLevel(MovieSource &source);
 // grown past it: boxes of `before` whose headers no write touched are taken
 // as they were, without reading them.
 TopLevelLayout ScanTopLevelAfterWrites(MovieSource &source, const TopLevelLayout &before, uint64_t keptSize,
-                                       std::vector<std::pair<uint64_t, uint64_t>> written);
+                                       const std::vector<std::pair<uint64_t, uint64_t>> &written);
 // Whether the file's top-level boxes and tail are `layout`, found without
 // keeping a list of them. Throws MovieError when the file is no box tree.
 bool IsLaidOutAs(MovieSource &source, const TopLevelLayout &layout);
